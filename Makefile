@@ -1,0 +1,35 @@
+# make demo   builds the programs and runs them on the bundled sample data
+# make test   builds and runs every test, normally and under ASan/UBSan
+# make bench  builds and runs the benchmarks beside the peer libraries and tools
+JOBS ?= $(shell nproc)
+BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip
+
+.PHONY: demo test bench build clean
+
+build:
+	@scripts/need-packages.sh $(BUILD_PACKAGES)
+	cmake -S . -B build -DQVG_TESTS=OFF >/dev/null
+	cmake --build build -j $(JOBS)
+
+demo: build
+	examples/demo.sh build
+
+test:
+	@scripts/need-packages.sh $(TEST_PACKAGES)
+	cmake -S . -B build-test >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cmake -S . -B build-san -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build build-san -j $(JOBS)
+	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	ctest --test-dir build-san --output-on-failure -j $(JOBS)
+
+bench:
+	@scripts/need-packages.sh $(BENCH_PACKAGES)
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQVG_BENCH=ON -DQVG_TESTS=OFF >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	bench/run.sh build-bench
+
+clean:
+	rm -rf build build-test build-san build-bench demo-out

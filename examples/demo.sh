@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The programs' main jobs on the bundled sample data, step by step.
+# Usage: examples/demo.sh <build directory>; everything it makes goes to demo-out/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+out="$root/demo-out"
+rm -rf "$out"
+mkdir -p "$out"
+export QVG_BIN="$build/bin" QVG_SAMPLES="$root/examples/samples" QVG_OUT="$out"
+
+for step in demo-hoard.sh demo-tilesnap.sh demo-glyphmill.sh demo-scene.sh; do
+  [[ -x "$root/examples/$step" ]] && "$root/examples/$step"
+done
+echo
+echo "Demo output is in $out"

@@ -1,0 +1,223 @@
+// DOS file services over POSIX calls, with DOS error codes.
+#include "platform/dosfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+std::string parentof(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isdirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// DOS code for a failed open or create of hostpath.
+int openerror(int err, const std::string& hostpath) {
+    switch (err) {
+        case ENOENT: return isdirectory(parentof(hostpath)) ? DOS_FILE_NOT_FOUND : DOS_PATH_NOT_FOUND;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return DOS_PATH_NOT_FOUND;
+        case EMFILE:
+        case ENFILE: return DOS_TOO_MANY_OPEN_FILES;
+        case EROFS: return DOS_WRITE_PROTECTED;
+        case EIO: return DOS_GENERAL_FAILURE;
+        default: return DOS_ACCESS_DENIED;
+    }
+}
+
+// DOS code for a failed transfer or handle call.
+int ioerror(int err) {
+    switch (err) {
+        case EBADF: return DOS_INVALID_HANDLE;
+        case EROFS: return DOS_WRITE_PROTECTED;
+        case EACCES:
+        case EPERM: return DOS_ACCESS_DENIED;
+        default: return DOS_GENERAL_FAILURE;
+    }
+}
+
+// The read-only attribute: a file nobody may write.
+bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+}  // namespace
+
+int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
+    handle = NOFILE;
+    std::string path = resolvepath(dospath);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
+    if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return openerror(errno, path);
+    handle = fd;
+    return DOS_OK;
+}
+
+int filecreate(std::string_view dospath, FileHandle& handle) {
+    handle = NOFILE;
+    std::string path = resolvepath(dospath);
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || writeprotected(st)) return DOS_ACCESS_DENIED;
+    }
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return openerror(errno, path);
+    handle = fd;
+    return DOS_OK;
+}
+
+int fileread(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) {
+    got = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (got < count) {
+        ssize_t n = read(handle, bytes + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ioerror(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::uint32_t>(n);
+    }
+    return DOS_OK;
+}
+
+int filewrite(FileHandle handle, const void* buffer, std::uint32_t count, std::uint32_t& put) {
+    // Past the file-size limit a write must come back short, not kill the program.
+    static const bool limitsignalignored = (std::signal(SIGXFSZ, SIG_IGN), true);
+    (void)limitsignalignored;
+    put = 0;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (put < count) {
+        ssize_t n = write(handle, bytes + put, count - put);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == ENOSPC || errno == EFBIG) return DOS_OK;
+            return ioerror(errno);
+        }
+        if (n == 0) break;
+        put += static_cast<std::uint32_t>(n);
+    }
+    return DOS_OK;
+}
+
+int fileseek(FileHandle handle, std::uint64_t position) {
+    if (position > static_cast<std::uint64_t>(INT64_MAX)) return DOS_GENERAL_FAILURE;
+    if (lseek(handle, static_cast<off_t>(position), SEEK_SET) < 0) return ioerror(errno);
+    return DOS_OK;
+}
+
+int filetell(FileHandle handle, std::uint64_t& position) {
+    off_t at = lseek(handle, 0, SEEK_CUR);
+    if (at < 0) return ioerror(errno);
+    position = static_cast<std::uint64_t>(at);
+    return DOS_OK;
+}
+
+int filelength(FileHandle handle, std::uint64_t& length) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    length = static_cast<std::uint64_t>(st.st_size);
+    return DOS_OK;
+}
+
+int filetruncate(FileHandle handle) {
+    off_t at = lseek(handle, 0, SEEK_CUR);
+    if (at < 0 || ftruncate(handle, at) != 0) return ioerror(errno);
+    return DOS_OK;
+}
+
+int fileclose(FileHandle handle) {
+    if (close(handle) != 0 && errno != EINTR) return ioerror(errno);
+    return DOS_OK;
+}
+
+std::uint32_t packdosstamp(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 1980 || year > 2107) return 0;
+    std::uint32_t time = static_cast<std::uint32_t>(hour * 2048 + minute * 32 + second / 2);
+    std::uint32_t date = static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day);
+    return time | (date << 16);
+}
+
+int filestamp(FileHandle handle, std::uint32_t& stamp) {
+    stamp = 0;
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    struct tm local;
+    if (!localtime_r(&st.st_mtime, &local)) return DOS_OK;
+    stamp = packdosstamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec);
+    return DOS_OK;
+}
+
+int fileid(FileHandle handle, FileId& id) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return DOS_OK;
+}
+
+int pathid(std::string_view dospath, FileId& id) {
+    std::string path = resolvepath(dospath);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return DOS_OK;
+}
+
+int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& temppath) {
+    handle = NOFILE;
+    std::string target = resolvepath(dospath);
+    std::string dir = parentof(target);
+    temppath = (dir == "." ? std::string() : dir + "/") + ".partial-XXXXXX";
+    int fd = mkostemp(temppath.data(), O_CLOEXEC);
+    if (fd < 0) return openerror(errno, temppath);
+    handle = fd;
+    return DOS_OK;
+}
+
+int filereplace(const std::string& temppath, std::string_view dospath) {
+    std::string target = resolvepath(dospath);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || writeprotected(st)))
+        return DOS_ACCESS_DENIED;
+    if (rename(temppath.c_str(), target.c_str()) != 0) return openerror(errno, target);
+    return DOS_OK;
+}
+
+int fileremove(const std::string& hostpath) {
+    if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
+    return DOS_OK;
+}
+
+int consoleline(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    std::uint32_t put = 0;
+    int code = filewrite(STDOUT_HANDLE, line.data(), static_cast<std::uint32_t>(line.size()), put);
+    if (code != DOS_OK) return code;
+    return put == line.size() ? DOS_OK : DOS_WRITE_FAULT;
+}
+
+int consoleclear() {
+    if (!isatty(STDOUT_HANDLE)) return DOS_OK;
+    static const char clear[] = "\x1b[2J\x1b[H";
+    std::uint32_t put = 0;
+    int code = filewrite(STDOUT_HANDLE, clear, sizeof clear - 1, put);
+    if (code != DOS_OK) return code;
+    return put == sizeof clear - 1 ? DOS_OK : DOS_WRITE_FAULT;
+}

@@ -1,0 +1,126 @@
+#include "platform/dosfile.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/cli.h"
+
+TEST(ResolvePath, ExactNameWinsThenFirstCaseInsensitiveMatch) {
+    TempDir dir;
+    mkdir(dir.file("Data").c_str(), 0755);
+    writetext(dir.file("Data/b.TXT"), "upper");
+    writetext(dir.file("Data/B.txt"), "lower");
+    writetext(dir.file("Data/exact.txt"), "exact");
+    writetext(dir.file("Data/EXACT.TXT"), "EXACT");
+    EXPECT_EQ(resolvepath(dir.file("DATA\\exact.txt")), dir.file("Data/exact.txt"));
+    EXPECT_EQ(resolvepath(dir.file("data/EXACT.TXT")), dir.file("Data/EXACT.TXT"));
+    // "B.txt" sorts before "b.TXT" in byte order.
+    EXPECT_EQ(resolvepath(dir.file("DATA/B.TXT")), dir.file("Data/B.txt"));
+    EXPECT_EQ(resolvepath(dir.file("DATA/NONE.TXT")), dir.file("Data/NONE.TXT"));
+}
+
+TEST(FileOpen, FailuresCarryDosCodes) {
+    TempDir dir;
+    writetext(dir.file("ro.txt"), "keep");
+    chmod(dir.file("ro.txt").c_str(), 0444);
+    mkdir(dir.file("sub").c_str(), 0755);
+    struct Case {
+        std::string path;
+        OpenMode mode;
+        int code;
+    } cases[] = {
+        {dir.file("missing.txt"), OpenMode::read, DOS_FILE_NOT_FOUND},
+        {dir.file("nodir/missing.txt"), OpenMode::read, DOS_PATH_NOT_FOUND},
+        {dir.file("ro.txt/x"), OpenMode::read, DOS_PATH_NOT_FOUND},
+        {dir.file("sub"), OpenMode::read, DOS_ACCESS_DENIED},
+        {dir.file("ro.txt"), OpenMode::readwrite, DOS_ACCESS_DENIED},
+        {dir.file("RO.TXT"), OpenMode::read, DOS_OK},
+    };
+    for (const Case& c : cases) {
+        FileHandle h = NOFILE;
+        EXPECT_EQ(fileopen(c.path, c.mode, h), c.code) << c.path;
+        if (h != NOFILE) fileclose(h);
+    }
+    FileHandle h = NOFILE;
+    EXPECT_EQ(filecreate(dir.file("RO.TXT"), h), DOS_ACCESS_DENIED);
+    EXPECT_EQ(readtext(dir.file("ro.txt")), "keep");
+}
+
+TEST(FileCreate, ReplacesAFileWhoseNameMatchesInAnotherCase) {
+    TempDir dir;
+    writetext(dir.file("out.vgf"), "old contents");
+    FileHandle h = NOFILE;
+    ASSERT_EQ(filecreate(dir.file("OUT.VGF"), h), DOS_OK);
+    std::uint32_t put = 0;
+    ASSERT_EQ(filewrite(h, "new", 3, put), DOS_OK);
+    fileclose(h);
+    EXPECT_EQ(readtext(dir.file("out.vgf")), "new");
+    EXPECT_FALSE(fileexists(dir.file("OUT.VGF")));
+}
+
+TEST(FileWrite, FullDiskGivesAShortCountNotAnError) {
+    TempDir dir;
+    pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FileHandle h = NOFILE;
+        if (filecreate(dir.file("big"), h) != DOS_OK) _exit(2);
+        static char data[10000];
+        std::uint32_t put = 0;
+        int code = filewrite(h, data, sizeof data, put);
+        _exit(code == DOS_OK && put == 4096 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FileStamp, PacksTheFatDateAndTime) {
+    EXPECT_EQ(packdosstamp(1980, 1, 1, 0, 0, 0), 0x00210000u);
+    EXPECT_EQ(packdosstamp(2026, 12, 20, 6, 5, 25), (23956u << 16) | 12460u);
+    EXPECT_EQ(packdosstamp(1979, 12, 31, 23, 59, 59), 0u);
+
+    TempDir dir;
+    FileHandle h = NOFILE;
+    ASSERT_EQ(filecreate(dir.file("f"), h), DOS_OK);
+    std::uint32_t stamp = 0;
+    ASSERT_EQ(filestamp(h, stamp), DOS_OK);
+    EXPECT_GT(stamp >> 16, (2020u - 1980u) * 512u);
+    fileclose(h);
+}
+
+TEST(FileTruncate, CutsAtTheCurrentPosition) {
+    TempDir dir;
+    writetext(dir.file("f"), "0123456789");
+    FileHandle h = NOFILE;
+    ASSERT_EQ(fileopen(dir.file("f"), OpenMode::readwrite, h), DOS_OK);
+    ASSERT_EQ(fileseek(h, 4), DOS_OK);
+    ASSERT_EQ(filetruncate(h), DOS_OK);
+    std::uint64_t length = 0;
+    ASSERT_EQ(filelength(h, length), DOS_OK);
+    EXPECT_EQ(length, 4u);
+    fileclose(h);
+}
+
+TEST(FileReplace, MovesTheTemporaryFileOntoTheTargetAtOnce) {
+    TempDir dir;
+    writetext(dir.file("a.txt"), "old");
+    FileHandle h = NOFILE;
+    std::string temp;
+    ASSERT_EQ(filecreatetemp(dir.file("A.TXT"), h, temp), DOS_OK);
+    std::uint32_t put = 0;
+    filewrite(h, "new", 3, put);
+    fileclose(h);
+    EXPECT_EQ(readtext(dir.file("a.txt")), "old");
+    ASSERT_EQ(filereplace(temp, dir.file("A.TXT")), DOS_OK);
+    EXPECT_EQ(readtext(dir.file("a.txt")), "new");
+    EXPECT_FALSE(fileexists(temp));
+}

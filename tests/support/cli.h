@@ -1,0 +1,39 @@
+#pragma once
+// Running the built programs in temporary directories, for command-line tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+struct RunOptions {
+    std::string cwd;             // working directory (empty: the current one)
+    std::uint64_t filelimit = 0;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored (0: none)
+    std::string stdoutpath;      // send standard output to this file instead (e.g. /dev/full)
+};
+
+RunResult runprogram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A fresh directory under the test temporary directory, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::vector<std::uint8_t> readbytes(const std::string& path);
+std::string readtext(const std::string& path);
+void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void writetext(const std::string& path, const std::string& text);
+bool fileexists(const std::string& path);

@@ -1,0 +1,27 @@
+#pragma once
+// Blocks (screen images with their size in front) and sprite files.
+#include <array>
+#include <cstdint>
+
+#include "formats/image.h"
+
+// A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
+// points at the first byte of one heap allocation made by newblock.
+using Block = std::uint8_t;
+
+constexpr int SPRITE_SLOTS = 200;  // slot 0 is never used; files fill 1..199
+using SpriteTable = std::array<Block*, SPRITE_SLOTS>;
+
+// In-use flags of the one sprite set loaded last (1 = in use), and the number
+// of slots releasesprites walks (199 after the first load that passes the magic).
+extern std::uint16_t spriteinuse[SPRITE_SLOTS];
+extern std::int16_t spritecount;
+
+Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode);
+void releaseblock(Block* block);
+std::uint16_t blockwidth(const Block* block);
+std::uint16_t blockheight(const Block* block);
+
+int loadspritefile(Palette& palette, const char* filename, SpriteTable& table);
+void releasesprites(SpriteTable& table);
