@@ -1,0 +1,79 @@
+// Blocks: capture from the surface, drawing back with clipping, release.
+#include "toolkit/blocks.h"
+
+#include <cstring>
+
+#include "formats/bytes.h"
+#include "platform/heap.h"
+#include "toolkit/fatal.h"
+#include "toolkit/graphics.h"
+
+namespace {
+
+int clampto(int v, int high) { return v < 0 ? 0 : (v > high ? high : v); }
+
+// Mode 1: a source byte of 0 leaves the surface as it is. Written as a select
+// on every byte so the compiler turns it into vector blends.
+inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int count) {
+    for (int i = 0; i < count; ++i) dst[i] = src[i] != 0 ? src[i] : dst[i];
+}
+
+}  // namespace
+
+Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    int ax = clampto(x1, SCREEN_WIDTH - 1), bx = clampto(x2, SCREEN_WIDTH - 1);
+    int ay = clampto(y1, SCREEN_HEIGHT - 1), by = clampto(y2, SCREEN_HEIGHT - 1);
+    int width = (ax > bx ? ax - bx : bx - ax) + 1;
+    int height = (ay > by ? ay - by : by - ay) + 1;
+    auto size = static_cast<std::uint32_t>(width * height + BLOCK_HEADER_BYTES);
+    int left = ax < bx ? ax : bx;
+    int top = ay < by ? ay : by;
+
+    Block* block = size > heapleft() ? nullptr : static_cast<Block*>(heapalloc(size));
+    if (!block) outofmemory("Out of memory while allocating for a newblock!\n", size);
+    putle16(block, static_cast<std::uint16_t>(width));
+    putle16(block + 2, static_cast<std::uint16_t>(height));
+    std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;
+    // Before graphicsmode there is no surface to copy from.
+    if (!screenbase) {
+        std::memset(pixels, 0, size - BLOCK_HEADER_BYTES);
+        return block;
+    }
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels + row * width, screenbase + (top + row) * SCREEN_WIDTH + left, static_cast<std::size_t>(width));
+    return block;
+}
+
+void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
+    if (mode != 0 && mode != 1) return;
+    int w = blockwidth(block), h = blockheight(block);
+    int px = x, py = y;
+    int visible = px + w > clipright ? clipright + 1 - px : w;
+    int last = py + h - 1 < clipbottom ? py + h - 1 : clipbottom;
+    std::size_t skip = 0;
+    if (py < cliptop) {
+        skip = static_cast<std::size_t>(cliptop - py) * static_cast<std::size_t>(w);
+        py = cliptop;
+    }
+    if (px < clipleft) {
+        skip += static_cast<std::size_t>(clipleft - px);
+        visible -= clipleft - px;
+        px = clipleft;
+    }
+    if (visible <= 0 || last < py) return;
+    const std::uint8_t* src = block + BLOCK_HEADER_BYTES + skip;
+    std::uint8_t* dst = screenbase + py * SCREEN_WIDTH + px;
+    int rows = last - py + 1;
+    auto count = static_cast<std::size_t>(visible);
+    if (mode == 0) {
+        for (int r = 0; r < rows; ++r) std::memcpy(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, count);
+    } else {
+        for (int r = 0; r < rows; ++r) copytransparent(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, visible);
+    }
+}
+
+void releaseblock(Block* block) { heapfree(block); }
+
+std::uint16_t blockwidth(const Block* block) { return getle16(block); }
+
+std::uint16_t blockheight(const Block* block) { return getle16(block + 2); }
