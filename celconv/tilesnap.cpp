@@ -1,0 +1,138 @@
+// The converter's steps, in their order.
+#include "celconv/tilesnap.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "celconv/commandtail.h"
+#include "celconv/runerror.h"
+#include "formats/image.h"
+
+FileHandle INFILE = NOFILE;
+FileHandle OUTFILE = NOFILE;
+FileHandle PAL = NOFILE;
+std::uint16_t JUNK = 0;
+std::uint16_t DATA = 0;
+std::uint16_t RESULT = 0;
+std::uint16_t NUMWRITTEN = 0;
+std::uint8_t BUFFER[BUFFER_BYTES];
+
+namespace {
+
+// The CEL header as the converter reads it: a skipped word, width, height,
+// 26 skipped bytes, then the palette; the pixels start at byte 800.
+constexpr std::uint32_t CEL_SKIPPED_BYTES = 26;
+static_assert(2 + 2 + 2 + CEL_SKIPPED_BYTES + PALETTE_BYTES == 800);
+static_assert(PALETTE_BYTES <= BUFFER_BYTES);
+
+// One fixed place per check, named after its step.
+constexpr CheckSite CLEAR_SCREEN{0x0001, 0x0001};
+constexpr CheckSite BANNER{0x0002, 0x0001};
+constexpr CheckSite USAGE_LINE[3]{{0x0003, 0x0001}, {0x0003, 0x0002}, {0x0003, 0x0003}};
+constexpr CheckSite OPEN_CEL{0x0004, 0x0001};
+constexpr CheckSite CREATE_BLOCK{0x0005, 0x0001};
+constexpr CheckSite READ_JUNK{0x0006, 0x0001};
+constexpr CheckSite READ_WIDTH{0x0007, 0x0001};
+constexpr CheckSite WRITE_WIDTH{0x0007, 0x0002};
+constexpr CheckSite READ_HEIGHT{0x0008, 0x0001};
+constexpr CheckSite WRITE_HEIGHT{0x0008, 0x0002};
+constexpr CheckSite READ_SKIPPED{0x0009, 0x0001};
+constexpr CheckSite READ_PALETTE{0x0010, 0x0001};
+constexpr CheckSite CREATE_PALETTE{0x0011, 0x0001};
+constexpr CheckSite CREATING_PALETTE{0x0012, 0x0001};
+constexpr CheckSite WRITE_PALETTE{0x0013, 0x0001};
+constexpr CheckSite CLOSE_PALETTE{0x0013, 0x0002};
+constexpr CheckSite CREATING_BLOCK{0x0014, 0x0001};
+constexpr CheckSite READ_PIXELS{0x0015, 0x0001};
+constexpr CheckSite WRITE_PIXELS{0x0015, 0x0002};
+constexpr CheckSite CLOSE_BLOCK{0x0016, 0x0001};
+constexpr CheckSite CLOSE_CEL{0x0016, 0x0002};
+
+constexpr int BREAK_STATUS = 255;
+
+void onbreak(int) { _exit(BREAK_STATUS); }
+
+// Ctrl-C ends the run at once. A console that went away is a failed console
+// write for the I/O check, not a silent death by SIGPIPE.
+void setbreakhandling() {
+    struct sigaction action {};
+    action.sa_handler = onbreak;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void say(const std::string& line, CheckSite site) { iocheck(consoleline(line), site); }
+
+// A read that ends before the header does is a broken picture, not a short one.
+void readheader(void* into, std::uint32_t count, CheckSite site) {
+    std::uint32_t got = 0;
+    iocheck(fileread(INFILE, into, count, got), site);
+    RESULT = static_cast<std::uint16_t>(got);
+    if (RESULT != count) runtimehalt(HALT_DISK_READ, site);
+}
+
+// A disk that takes only part of a write is full: that is a failure too.
+void writeall(FileHandle file, const void* from, std::uint32_t count, std::uint16_t& written, CheckSite site) {
+    std::uint32_t put = 0;
+    if (count != 0) iocheck(filewrite(file, from, count, put), site);
+    written = static_cast<std::uint16_t>(put);
+    if (written != count) runtimehalt(HALT_DISK_WRITE, site);
+}
+
+void copypixels() {
+    // The loop ends on the first read of 0 bytes; a short write halts inside.
+    do {
+        std::uint32_t got = 0;
+        iocheck(fileread(INFILE, BUFFER, BUFFER_BYTES, got), READ_PIXELS);
+        RESULT = static_cast<std::uint16_t>(got);
+        writeall(OUTFILE, BUFFER, RESULT, NUMWRITTEN, WRITE_PIXELS);
+    } while (RESULT != 0 && NUMWRITTEN == RESULT);
+}
+
+}  // namespace
+
+int tilesnap(int argc, const char* const* argv) {
+    setbreakhandling();
+    iocheck(consoleclear(), CLEAR_SCREEN);
+    say("CEL to BLK converter.", BANNER);
+
+    std::vector<std::string> parameters = commandparameters(argc, argv);
+    if (parameters.size() < 2) {
+        say("USAGE: TILESNAP <animator CEL filename> <QVG block filename>", USAGE_LINE[0]);
+        say("       ** No extensions on filenames please **", USAGE_LINE[1]);
+        say("", USAGE_LINE[2]);
+        return 1;
+    }
+    const std::string& celname = parameters[0];
+    const std::string& blockname = parameters[1];
+
+    iocheck(fileopen(celname + ".CEL", OpenMode::readwrite, INFILE), OPEN_CEL);
+    iocheck(filecreate(blockname + ".BLK", OUTFILE), CREATE_BLOCK);
+
+    readheader(&JUNK, sizeof JUNK, READ_JUNK);
+    readheader(&DATA, sizeof DATA, READ_WIDTH);
+    writeall(OUTFILE, &DATA, sizeof DATA, RESULT, WRITE_WIDTH);
+    readheader(&DATA, sizeof DATA, READ_HEIGHT);
+    writeall(OUTFILE, &DATA, sizeof DATA, RESULT, WRITE_HEIGHT);
+    readheader(BUFFER, CEL_SKIPPED_BYTES, READ_SKIPPED);
+    readheader(BUFFER, PALETTE_BYTES, READ_PALETTE);
+
+    iocheck(filecreate(blockname + ".PAL", PAL), CREATE_PALETTE);
+    say("Creating " + blockname + ".PAL", CREATING_PALETTE);
+    writeall(PAL, BUFFER, PALETTE_BYTES, RESULT, WRITE_PALETTE);
+    iocheck(fileclose(PAL), CLOSE_PALETTE);
+    PAL = NOFILE;
+
+    say("Creating " + blockname + ".BLK", CREATING_BLOCK);
+    copypixels();
+
+    iocheck(fileclose(OUTFILE), CLOSE_BLOCK);
+    OUTFILE = NOFILE;
+    iocheck(fileclose(INFILE), CLOSE_CEL);
+    INFILE = NOFILE;
+    return 0;
+}

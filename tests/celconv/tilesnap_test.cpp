@@ -1,0 +1,283 @@
+// TILESNAP run as a program: its messages, its files and its run-time halts.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+const std::string PROGRAM = TILESNAP_PATH;
+const std::string BANNER = "CEL to BLK converter.\n";
+const std::string USAGE =
+    "USAGE: TILESNAP <animator CEL filename> <QVG block filename>\n"
+    "       ** No extensions on filenames please **\n"
+    "\n";
+constexpr std::size_t PIXELS_AT = 800;
+
+// A CEL header with a 96 x 40 size, filler that nothing reads, and a palette
+// whose bytes run past 63 (nothing is clamped), then pixelbytes pixel bytes.
+std::vector<std::uint8_t> makecel(std::size_t pixelbytes) {
+    std::vector<std::uint8_t> cel(PIXELS_AT + pixelbytes);
+    cel[0] = 0x19, cel[1] = 0x91;
+    cel[2] = 96, cel[3] = 0;
+    cel[4] = 40, cel[5] = 1;
+    for (std::size_t i = 6; i < 32; ++i) cel[i] = 0xEE;
+    for (std::size_t i = 32; i < PIXELS_AT; ++i) cel[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = PIXELS_AT; i < cel.size(); ++i) cel[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
+    return cel;
+}
+
+std::vector<std::uint8_t> blockof(const std::vector<std::uint8_t>& cel) {
+    std::vector<std::uint8_t> block(4 + cel.size() - PIXELS_AT);
+    std::copy(cel.begin() + 2, cel.begin() + 6, block.begin());
+    std::copy(cel.begin() + PIXELS_AT, cel.end(), block.begin() + 4);
+    return block;
+}
+
+std::vector<std::uint8_t> paletteof(const std::vector<std::uint8_t>& cel) {
+    return {cel.begin() + 32, cel.begin() + PIXELS_AT};
+}
+
+std::vector<std::uint8_t> prefix(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size()))};
+}
+
+std::set<std::string> filesin(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+// Runs the program (or its link) in dir.
+RunResult runin(const TempDir& dir, const std::vector<std::string>& args, RunOptions options = {},
+                const std::string& program = PROGRAM) {
+    options.cwd = dir.path();
+    return runprogram(program, args, options);
+}
+
+std::string halt(const std::string& codeandsite) { return "Runtime error " + codeandsite + ".\r\n"; }
+
+TEST(TilesnapUsage, FewerThanTwoParametersShowUsageAndOpenNothing) {
+    const std::string link = std::filesystem::path(PROGRAM).parent_path() / "tilesnap";
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+    } cases[] = {
+        {PROGRAM, {}},
+        {PROGRAM, {"pic"}},
+        {PROGRAM, {"", "pic"}},  // an empty word is no parameter
+        {PROGRAM, {" \t", "pic"}},
+        {link, {"pic"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        TempDir dir;
+        writebytes(dir.file("pic.cel"), makecel(10));
+        RunResult r = runin(dir, c.args, {}, c.program);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, BANNER + USAGE);
+        EXPECT_EQ(filesin(dir), std::set<std::string>{"pic.cel"});
+    }
+}
+
+TEST(TilesnapConvert, CopiesSizePaletteAndEveryByteAfterTheHeader) {
+    // 0: the copy loop's first read is empty; 5120 and 10240 end on the read
+    // after a full buffer; 5121 leaves one byte for a second pass; 96 x 40 + 37
+    // carries bytes after the pixels, which are copied too.
+    for (std::size_t pixelbytes : {0u, 5120u, 5121u, 10240u, 96u * 40u + 37u}) {
+        SCOPED_TRACE(pixelbytes);
+        TempDir dir;
+        std::vector<std::uint8_t> cel = makecel(pixelbytes);
+        writebytes(dir.file("pic.CEL"), cel);
+        RunResult r = runin(dir, {"pic", "Out"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, BANNER + "Creating Out.PAL\nCreating Out.BLK\n");
+        EXPECT_EQ(readbytes(dir.file("Out.BLK")), blockof(cel));
+        EXPECT_EQ(readbytes(dir.file("Out.PAL")), paletteof(cel));
+        EXPECT_EQ(filesin(dir), (std::set<std::string>{"pic.CEL", "Out.BLK", "Out.PAL"}));
+    }
+}
+
+TEST(TilesnapConvert, ParametersAreTheWordsOfTheCommandTail) {
+    const std::vector<std::string> argsets[] = {
+        {"pic", "out", "extra", "more"},
+        {"pic\tout"},
+        {"pic out extra"},
+        {"", "pic", "", "out"},
+    };
+    for (const auto& args : argsets) {
+        SCOPED_TRACE(args.size());
+        TempDir dir;
+        std::vector<std::uint8_t> cel = makecel(64);
+        writebytes(dir.file("pic.cel"), cel);
+        RunResult r = runin(dir, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readbytes(dir.file("out.BLK")), blockof(cel));
+        EXPECT_EQ(filesin(dir), (std::set<std::string>{"pic.cel", "out.BLK", "out.PAL"}));
+    }
+}
+
+TEST(TilesnapConvert, FindsAndReplacesFilesIgnoringCaseAndEchoesNamesAsTyped) {
+    TempDir dir;
+    std::vector<std::uint8_t> cel = makecel(300);
+    writebytes(dir.file("Pic.cel"), cel);
+    writebytes(dir.file("myout.blk"), std::vector<std::uint8_t>(9000, 0x55));
+    writebytes(dir.file("MYOUT.pal"), std::vector<std::uint8_t>(2000, 0x66));
+    RunResult r = runin(dir, {"PIC", "MyOut"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, BANNER + "Creating MyOut.PAL\nCreating MyOut.BLK\n");
+    EXPECT_EQ(readbytes(dir.file("myout.blk")), blockof(cel));
+    EXPECT_EQ(readbytes(dir.file("MYOUT.pal")), paletteof(cel));
+    EXPECT_EQ(filesin(dir), (std::set<std::string>{"Pic.cel", "myout.blk", "MYOUT.pal"}));
+}
+
+// A file operation that fails: the halt line, its code as the exit status, and
+// the files as the run left them.
+TEST(TilesnapHalt, FailedOpenOrCreateStopsWithTheDosCode) {
+    const std::vector<std::uint8_t> cel = makecel(100);
+    const std::vector<std::uint8_t> old(50, 0x77);
+    struct Case {
+        const char* what;
+        const char* readonly;  // a file made read-only before the run, or none
+        std::string celname;
+        std::string halt;
+        std::optional<std::vector<std::uint8_t>> block, palette;
+        std::string messages;
+    } cases[] = {
+        {"missing CEL", nullptr, "none", "002 at 0004:0001", {}, {}, ""},
+        {"missing directory", nullptr, "nodir/pic", "003 at 0004:0001", {}, {}, ""},
+        {"read-only CEL", "pic.cel", "pic", "005 at 0004:0001", {}, {}, ""},
+        {"read-only block file", "out.blk", "pic", "005 at 0005:0001", old, {}, ""},
+        {"read-only palette file", "out.pal", "pic", "005 at 0011:0001", prefix(blockof(cel), 4), old, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writebytes(dir.file("pic.cel"), cel);
+        if (c.readonly) {
+            if (std::string(c.readonly) != "pic.cel") writebytes(dir.file(c.readonly), old);
+            chmod(dir.file(c.readonly).c_str(), 0444);
+        }
+        RunResult r = runin(dir, {c.celname, "out"});
+        EXPECT_EQ(r.status, std::stoi(c.halt));
+        EXPECT_EQ(r.out, BANNER + c.messages + halt(c.halt));
+        std::string blockfile = c.readonly && std::string(c.readonly) == "out.blk" ? "out.blk" : "out.BLK";
+        std::string palettefile = c.readonly && std::string(c.readonly) == "out.pal" ? "out.pal" : "out.PAL";
+        EXPECT_EQ(fileexists(dir.file(blockfile)), c.block.has_value());
+        if (c.block) {
+            EXPECT_EQ(readbytes(dir.file(blockfile)), *c.block);
+        }
+        EXPECT_EQ(fileexists(dir.file(palettefile)), c.palette.has_value());
+        if (c.palette) {
+            EXPECT_EQ(readbytes(dir.file(palettefile)), *c.palette);
+        }
+        if (c.readonly) {
+            EXPECT_EQ(readbytes(dir.file(c.readonly)), c.readonly == std::string("pic.cel") ? cel : old);
+        }
+    }
+}
+
+TEST(TilesnapHalt, CelEndingBeforeThePixelsIsADiskReadError) {
+    const std::vector<std::uint8_t> whole = makecel(0);
+    struct Case {
+        std::size_t length;
+        const char* site;
+        std::size_t blockbytes;  // the size words written before the halt
+    } cases[] = {
+        {0, "0006:0001", 0}, {1, "0006:0001", 0},   {3, "0007:0001", 0},   {5, "0008:0001", 2},
+        {6, "0009:0001", 4}, {31, "0009:0001", 4}, {32, "0010:0001", 4}, {799, "0010:0001", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        TempDir dir;
+        writebytes(dir.file("pic.cel"), prefix(whole, c.length));
+        RunResult r = runin(dir, {"pic", "out"});
+        EXPECT_EQ(r.status, 100);
+        EXPECT_EQ(r.out, BANNER + halt(std::string("100 at ") + c.site));
+        EXPECT_EQ(readbytes(dir.file("out.BLK")), prefix(blockof(whole), c.blockbytes));
+        EXPECT_FALSE(fileexists(dir.file("out.PAL")));
+    }
+}
+
+TEST(TilesnapHalt, FullDiskIsADiskWriteErrorWhereverItStrikes) {
+    const std::vector<std::uint8_t> cel = makecel(2 * 5120 + 100);
+    const std::string creatingboth = "Creating out.PAL\nCreating out.BLK\n";
+    struct Case {
+        std::uint64_t limit;
+        const char* site;
+        std::string messages;
+        std::size_t blockbytes;
+        bool palette;
+    } cases[] = {
+        {1, "0007:0002", "", 1, false},                     // the width
+        {3, "0008:0002", "", 3, false},                     // the height
+        {700, "0013:0001", "Creating out.PAL\n", 4, true},  // the palette
+        {4, "0013:0001", "Creating out.PAL\n", 4, true},    // no room for any palette byte
+        {6000, "0015:0002", creatingboth, 6000, true},      // the second chunk of pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TempDir dir;
+        writebytes(dir.file("pic.cel"), cel);
+        RunOptions options;
+        options.filelimit = c.limit;
+        RunResult r = runin(dir, {"pic", "out"}, options);
+        EXPECT_EQ(r.status, 101);
+        EXPECT_EQ(r.out, BANNER + c.messages + halt(std::string("101 at ") + c.site));
+        EXPECT_EQ(readbytes(dir.file("out.BLK")), prefix(blockof(cel), c.blockbytes));
+        EXPECT_EQ(fileexists(dir.file("out.PAL")), c.palette);
+        if (c.palette) {
+            EXPECT_EQ(readbytes(dir.file("out.PAL")), prefix(paletteof(cel), c.limit));
+        }
+    }
+}
+
+TEST(TilesnapHalt, ConsoleThatTakesNothingIsADeviceWriteFault) {
+    TempDir dir;
+    writebytes(dir.file("pic.cel"), makecel(10));
+    RunOptions options;
+    options.stdoutpath = "/dev/full";
+    RunResult r = runin(dir, {"pic", "out"}, options);
+    EXPECT_EQ(r.status, 160);
+    EXPECT_EQ(filesin(dir), std::set<std::string>{"pic.cel"});
+}
+
+TEST(TilesnapBreak, CtrlCEndsTheRunWithStatus255) {
+    // A CEL that is a pipe nobody writes keeps the program waiting in its first
+    // read, after it has made the block file.
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pic.cel").c_str(), 0644), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(PROGRAM.c_str(), PROGRAM.c_str(), "pic", "out", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fileexists(dir.file("out.BLK")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool waiting = fileexists(dir.file("out.BLK"));
+    kill(pid, waiting ? SIGINT : SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+}  // namespace
