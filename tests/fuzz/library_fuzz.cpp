@@ -1,0 +1,62 @@
+// The library member reader on arbitrary library bytes, member names and
+// passwords: the steps of a load in their order, without the fatal exits.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "toolkit/library.h"
+
+namespace {
+
+// A length byte, then that many bytes (at most max); the rest stays in data.
+std::string take(const std::uint8_t*& data, std::size_t& size, std::size_t max) {
+    if (size == 0) return {};
+    std::size_t length = std::min<std::size_t>(data[0] % (max + 1), size - 1);
+    std::string text(reinterpret_cast<const char*>(data + 1), length);
+    data += 1 + length;
+    size -= 1 + length;
+    return text;
+}
+
+const std::string& scratchfile() {
+    static std::string path = [] {
+        std::string pattern = "/tmp/qvg-libfuzz-XXXXXX";
+        int fd = mkstemp(pattern.data());
+        if (fd < 0) std::abort();
+        close(fd);
+        static std::string removed = pattern;
+        std::atexit([] { unlink(removed.c_str()); });
+        return pattern;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string name = take(data, size, 16);
+    std::string password = take(data, size, 20);
+    const std::string& path = scratchfile();
+    FileHandle file = NOFILE;
+    std::uint32_t put = 0;
+    if (filecreate(path, file) != DOS_OK) std::abort();
+    filewrite(file, data, static_cast<std::uint32_t>(size), put);
+    fileclose(file);
+
+    setlibfile(path.c_str());
+    setlibpassword(password.c_str());
+    if (fileopen(getlibfile(), OpenMode::read, libstream) != DOS_OK) std::abort();
+    readlibheader();
+    if (findlibmember(name.c_str())) {
+        if (checklibpassword() && libmembersize <= LIB2BUF_MAX_BYTES) {
+            std::vector<std::uint8_t> buffer(libmembersize + 1);
+            std::uint32_t got = readlibmember(buffer.data(), libmembersize + 1);
+            if (got > libmembersize || libmemberposition + got > size) std::abort();
+        }
+    }
+    closelibstream();
+    return 0;
+}

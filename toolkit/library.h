@@ -1,0 +1,71 @@
+#pragma once
+// Reading data files out of library files (the archives HOARD writes).
+//
+// The program names the library once with setlibfile and gives its password
+// with setlibpassword; lib2buf then loads a member into a new buffer, and
+// loadspritefile reads its sprite file out of a member. Every load is
+// self-contained: open the library, read its header, find the member, check
+// the password, read, close. Failures are fatal: text mode, a message on the
+// standard output, exit status 1.
+//
+// lib2buf loads members of at most 65532 bytes (LIB2BUF_MAX_BYTES): the buffer
+// is one 16-bit-addressable piece, as on the toolkit's original machine. A
+// larger member gives a null pointer and no message; that limit is part of the
+// toolkit's contract and callers may rely on it.
+#include <cstdint>
+
+#include "formats/library.h"
+#include "platform/dosfile.h"
+
+constexpr std::uint32_t LIB2BUF_MAX_BYTES = 65532;
+
+// The library in use: a heap copy of its name, or null when none is set.
+extern char* libfilename;
+// The password given for protected libraries: at most 15 characters.
+extern char libpassword[PASSWORD_LENGTH + 1];
+// The library while one load is in progress, NOFILE otherwise.
+extern FileHandle libstream;
+
+// Overwritten by every load: the library's header and the member found last.
+extern std::int32_t libseed;
+extern std::uint8_t libstoredpassword[PASSWORD_LENGTH];  // still scrambled
+extern std::uint16_t libmemberstatus;
+extern std::uint64_t libmemberposition;  // file position of its first data byte
+extern std::uint32_t libmembersize;
+
+// Frees the previous name, if any, and keeps a copy of this one. A null name
+// changes nothing.
+void setlibfile(const char* name);
+const char* getlibfile();
+// Keeps the first 15 characters (HOARD compares no more); null means empty.
+void setlibpassword(const char* password);
+
+// A new buffer holding the named member's data, or null when no library is
+// set or the member is larger than LIB2BUF_MAX_BYTES. An empty member gives a
+// valid empty buffer. size, when given, receives the member's size (0 when no
+// library is set). The buffer belongs to the caller: free it with heapfree.
+std::uint8_t* lib2buf(const char* name, std::uint32_t* size = nullptr);
+
+// Opens the library as libstream, positioned at the named member's first data
+// byte, or ends the program: library missing, member missing, wrong password,
+// tested in that order.
+void openlibmember(const char* name);
+
+// The steps of openlibmember, on an open libstream. A library shorter than
+// the 21-byte header reads as if its missing bytes were zero; it has no members.
+void readlibheader();
+// True when found: libmemberstatus, libmemberposition and libmembersize then
+// describe it and libstream stands at its first data byte. A name with a drive
+// or directory part never matches.
+bool findlibmember(const char* name);
+// True when libpassword opens the library.
+bool checklibpassword();
+
+// Reads up to count bytes of the open member from libstream, never past the
+// member's recorded size (nor past the end of the file). Returns the count read.
+std::uint32_t readlibmember(void* buffer, std::uint32_t count);
+// Closes libstream, if open.
+void closelibstream();
+
+// Frees libfilename. Runs by itself when the program exits.
+void releaselibfile();
