@@ -1,6 +1,7 @@
 #pragma once
 // Blocks (screen images with their size in front) and sprite files.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "formats/image.h"
@@ -23,5 +24,17 @@ void releaseblock(Block* block);
 std::uint16_t blockwidth(const Block* block);
 std::uint16_t blockheight(const Block* block);
 
+// The sprite file's magic, compared without regard to the case of ASCII letters.
+constexpr char SPRITE_MAGIC[] = " Sprite File ";
+constexpr std::size_t SPRITE_MAGIC_LENGTH = 13;
+
+// Always 0. A file that cannot be opened or lacks the magic loads nothing and
+// changes nothing. Sprites whose size no block can have (width not 1..320 or
+// height not 1..200) are skipped: their slot reads as empty (flag 0).
 int loadspritefile(Palette& palette, const char* filename, SpriteTable& table);
 void releasesprites(SpriteTable& table);
+
+// Writes palette and the slots of table whose flag is 1 as a sprite file that
+// loadspritefile reads back identically (colour values above 63 are stored as
+// 63). The file appears whole or not at all. False when it cannot be written.
+bool savespritefile(const char* filename, const Palette& palette, const SpriteTable& table);

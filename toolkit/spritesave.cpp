@@ -1,0 +1,38 @@
+// Writing sprite files: the layout loadspritefile reads.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "formats/bytes.h"
+#include "toolkit/blocks.h"
+#include "toolkit/savefile.h"
+
+namespace {
+
+bool inuse(const SpriteTable& table, int slot) { return spriteinuse[slot] == 1 && table[slot] != nullptr; }
+
+void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
+    bytes.push_back(static_cast<std::uint8_t>(word));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+}
+
+}  // namespace
+
+bool savespritefile(const char* filename, const Palette& palette, const SpriteTable& table) {
+    std::vector<std::uint8_t> bytes;
+    appendword(bytes, 0);
+    bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
+    for (std::uint8_t value : palette) bytes.push_back(std::min<std::uint8_t>(value, 63));
+    int count = 0;
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) count += inuse(table, slot);
+    appendword(bytes, static_cast<std::uint16_t>(count));
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        appendword(bytes, inuse(table, slot) ? 1 : 0);
+        if (!inuse(table, slot)) continue;
+        // A sprite's record after its in-use word is its block's bytes.
+        const Block* block = table[slot];
+        std::size_t size = BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block);
+        bytes.insert(bytes.end(), block, block + size);
+    }
+    return savebytes(filename, bytes);
+}
