@@ -67,6 +67,15 @@ RunResult runin(const TempDir& dir, const std::vector<std::string>& args, RunOpt
     return runprogram(program, args, options);
 }
 
+// A finished run: both files made from cel, and nothing else in the directory.
+void expectconverted(const TempDir& dir, const RunResult& r, const std::vector<std::uint8_t>& cel,
+                     const std::string& celfile, const std::string& blockfile, const std::string& palettefile) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readbytes(dir.file(blockfile)), blockof(cel));
+    EXPECT_EQ(readbytes(dir.file(palettefile)), paletteof(cel));
+    EXPECT_EQ(filesin(dir), (std::set<std::string>{celfile, blockfile, palettefile}));
+}
+
 std::string halt(const std::string& codeandsite) { return "Runtime error " + codeandsite + ".\r\n"; }
 
 TEST(TilesnapUsage, FewerThanTwoParametersShowUsageAndOpenNothing) {
@@ -102,11 +111,8 @@ TEST(TilesnapConvert, CopiesSizePaletteAndEveryByteAfterTheHeader) {
         std::vector<std::uint8_t> cel = makecel(pixelbytes);
         writebytes(dir.file("pic.CEL"), cel);
         RunResult r = runin(dir, {"pic", "Out"});
-        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, BANNER + "Creating Out.PAL\nCreating Out.BLK\n");
-        EXPECT_EQ(readbytes(dir.file("Out.BLK")), blockof(cel));
-        EXPECT_EQ(readbytes(dir.file("Out.PAL")), paletteof(cel));
-        EXPECT_EQ(filesin(dir), (std::set<std::string>{"pic.CEL", "Out.BLK", "Out.PAL"}));
+        expectconverted(dir, r, cel, "pic.CEL", "Out.BLK", "Out.PAL");
     }
 }
 
@@ -122,10 +128,7 @@ TEST(TilesnapConvert, ParametersAreTheWordsOfTheCommandTail) {
         TempDir dir;
         std::vector<std::uint8_t> cel = makecel(64);
         writebytes(dir.file("pic.cel"), cel);
-        RunResult r = runin(dir, args);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(readbytes(dir.file("out.BLK")), blockof(cel));
-        EXPECT_EQ(filesin(dir), (std::set<std::string>{"pic.cel", "out.BLK", "out.PAL"}));
+        expectconverted(dir, runin(dir, args), cel, "pic.cel", "out.BLK", "out.PAL");
     }
 }
 
@@ -136,11 +139,8 @@ TEST(TilesnapConvert, FindsAndReplacesFilesIgnoringCaseAndEchoesNamesAsTyped) {
     writebytes(dir.file("myout.blk"), std::vector<std::uint8_t>(9000, 0x55));
     writebytes(dir.file("MYOUT.pal"), std::vector<std::uint8_t>(2000, 0x66));
     RunResult r = runin(dir, {"PIC", "MyOut"});
-    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, BANNER + "Creating MyOut.PAL\nCreating MyOut.BLK\n");
-    EXPECT_EQ(readbytes(dir.file("myout.blk")), blockof(cel));
-    EXPECT_EQ(readbytes(dir.file("MYOUT.pal")), paletteof(cel));
-    EXPECT_EQ(filesin(dir), (std::set<std::string>{"Pic.cel", "myout.blk", "MYOUT.pal"}));
+    expectconverted(dir, r, cel, "Pic.cel", "myout.blk", "MYOUT.pal");
 }
 
 // A file operation that fails: the halt line, its code as the exit status, and
