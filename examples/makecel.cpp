@@ -35,11 +35,13 @@ Palette rainbow() {
     return palette;
 }
 
-// Rings around the centre shifted by a swirl, on a grey frame.
+// A two-armed spiral of the whole hue wheel (one turn adds two full wheels, so
+// there is no seam), on a grey frame.
 std::uint8_t pixelat(int x, int y, int width, int height) {
     if (x < 3 || y < 3 || x >= width - 3 || y >= height - 3) return static_cast<std::uint8_t>(240 + (x + y) % 16);
     double dx = x - width / 2.0, dy = y - height / 2.0;
-    double ring = std::sqrt(dx * dx + dy * dy) / 3.0 + std::atan2(dy, dx) * 38.0 / 3.14159265;
+    double turn = (std::atan2(dy, dx) + 3.14159265358979) / (2 * 3.14159265358979);
+    double ring = std::sqrt(dx * dx + dy * dy) * 2.5 + turn * 2 * 239;
     int colour = static_cast<int>(std::lround(ring)) % 239;
     return static_cast<std::uint8_t>(1 + (colour < 0 ? colour + 239 : colour));
 }
