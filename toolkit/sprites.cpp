@@ -4,6 +4,7 @@
 #include "formats/bytes.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
+#include "toolkit/library.h"
 #include "toolkit/spritesource.h"
 
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
@@ -58,6 +59,14 @@ bool loadspritesfrom(SpriteSource& source, Palette& palette, SpriteTable& table)
 }
 
 int loadspritefile(Palette& palette, const char* filename, SpriteTable& table) {
+    if (filename && getlibfile()) {
+        // Out of the library: ends the program when the member cannot be had.
+        openlibmember(filename);
+        SpriteSource member = spritesource(libstream, libmembersize);
+        loadspritesfrom(member, palette, table);
+        closelibstream();
+        return 0;
+    }
     FileHandle handle = NOFILE;
     if (!filename || fileopen(filename, OpenMode::read, handle) != DOS_OK) return 0;
     SpriteSource source = spritesource(handle);

@@ -1,8 +1,5 @@
 #include "toolkit/library.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,36 +11,10 @@
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "tests/support/cli.h"
-#include "tests/toolkit/librarybytes.h"
+#include "tests/toolkit/libraryfixture.h"
 #include "toolkit/graphics.h"
 
 namespace {
-
-// Runs body in a child process, as the fatal exits end the process: its
-// standard output and exit status (0 when body returns).
-RunResult inchild(const std::function<void()>& body) {
-    std::fflush(stdout);
-    int out[2];
-    if (pipe(out) != 0) std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
-        dup2(out[1], STDOUT_FILENO);
-        body();
-        std::fflush(stdout);
-        _exit(0);
-    }
-    close(out[1]);
-    RunResult result;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) result.out.append(chunk, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
 
 std::string membertext(const char* name, std::uint32_t* size = nullptr) {
     std::uint32_t n = 0;
@@ -53,21 +24,6 @@ std::string membertext(const char* name, std::uint32_t* size = nullptr) {
     heapfree(buffer);
     return text;
 }
-
-class LibraryReader : public testing::Test {
-protected:
-    void TearDown() override {
-        releaselibfile();
-        setlibpassword("");
-    }
-    // Writes the library and makes it the one in use.
-    void use(const std::vector<std::uint8_t>& bytes, const char* password = "") {
-        writebytes(dir.file("GAME.LIB"), bytes);
-        setlibfile(dir.file("GAME.LIB").c_str());
-        setlibpassword(password);
-    }
-    TempDir dir;
-};
 
 }  // namespace
 
