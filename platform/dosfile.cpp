@@ -186,6 +186,10 @@ int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& te
     temppath = (dir == "." ? std::string() : dir + "/") + ".partial-XXXXXX";
     int fd = mkostemp(temppath.data(), O_CLOEXEC);
     if (fd < 0) return openerror(errno, temppath);
+    // mkostemp makes the file private; give it the mode filecreate would.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     handle = fd;
     return DOS_OK;
 }

@@ -75,6 +75,16 @@ int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& te
 int filereplace(const std::string& temppath, std::string_view dospath);
 int fileremove(const std::string& hostpath);
 
+// Copies count bytes from position from of source to position to of target,
+// through the kernel where it can, else through one fixed buffer: memory does
+// not grow with count. Neither file's position moves. copied falls short of
+// count when the source ends first or the target's disk is full (code 0 then,
+// as for filewrite); end tells which. Moving data down inside one file (the
+// same handle, to before from) is safe.
+enum class FileCopyEnd { complete, sourceended, targetfull };
+int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint64_t to, std::uint64_t count,
+             std::uint64_t& copied, FileCopyEnd& end);
+
 // One line of text on standard output, unbuffered. Returns 0 or the DOS code of
 // the failed write; a device that takes only part of the line gives DOS_WRITE_FAULT.
 int consoleline(std::string_view text);

@@ -1,0 +1,88 @@
+// One command: its symbol picks the operation; list files hold more commands.
+#include "libmgr/hoard.h"
+
+#include "formats/library.h"
+#include "libmgr/members.h"
+#include "libmgr/messages.h"
+#include "libmgr/passwords.h"
+#include "platform/textfile.h"
+
+namespace {
+
+void sayparseerror(std::string_view shown, int code) {
+    say("Error during parse : " + std::string(shown));
+    switch (code) {
+        case DOS_FILE_NOT_FOUND: say("File not found"); break;
+        case DOS_PATH_NOT_FOUND: say("Path not found"); break;
+        case DOS_ACCESS_DENIED: say("Access denied"); break;
+        case 11: say("Invalid format"); break;
+        default: break;
+    }
+}
+
+void runpasswordcommand(char symbol, std::string_view argument) {
+    switch (symbol) {
+        case '+': addpassword(argument); break;
+        case '-': removepassword(); break;
+        case '*': modifypassword(argument); break;
+        default: break;
+    }
+}
+
+// The file or member name a command works on, without the second symbol of -* and *-.
+std::string_view namepart(char symbol, std::string_view argument) {
+    if ((symbol == '-' && argument.starts_with('*')) || (symbol == '*' && argument.starts_with('-')))
+        return argument.substr(1);
+    return argument;
+}
+
+}  // namespace
+
+void runcommand(std::string_view command, bool fromlistfile) {
+    if (command.empty()) return;  // an empty line of a list file
+    char symbol = command[0];
+    std::string argument = uppercase(command.substr(1));
+    if (argument.starts_with('$')) {
+        runpasswordcommand(symbol, argument);
+        return;
+    }
+    if (symbol == '#') {
+        say("No password required. None exists.");
+        return;
+    }
+    if (namepart(symbol, argument).empty()) {
+        say("Error during parse : " + std::string(command));
+        say("Missing file name");
+        return;
+    }
+    if (symbol == '-') {
+        removemember(argument);
+        return;
+    }
+    if (symbol == '*') {
+        extractmember(argument);
+        return;
+    }
+    // Every other symbol names an existing file, which must open for reading and writing.
+    FileHandle test = NOFILE;
+    int code = fileopen(argument, OpenMode::readwrite, test);
+    if (code != DOS_OK) {
+        sayparseerror(argument, code);
+        return;
+    }
+    fileclose(test);
+    if (symbol == '+') addmember(argument);
+    else if (symbol == '@' && !fromlistfile) runlistfile(argument);
+}
+
+void runlistfile(const std::string& name) {
+    TextFile file;
+    int code = textopen(name, file);
+    if (code != DOS_OK) {
+        sayparseerror(name, code);
+        return;
+    }
+    std::string line;
+    while (textreadline(file, line)) runcommand(line, true);
+    textclose(file);
+}

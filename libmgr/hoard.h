@@ -1,0 +1,16 @@
+#pragma once
+// HOARD, the library manager: one library file per run, updated by the
+// commands of the command line and of list files.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The whole run: parameters are the program's arguments (parameter 1 first).
+// Returns the exit status: 0, 1 for a refused password, 2 when an operation
+// failed (a copy, the creation of the library, an add to a damaged library).
+int runhoard(const std::vector<std::string>& parameters);
+
+// One command text, from the command line or from a list file.
+void runcommand(std::string_view command, bool fromlistfile);
+// Every line of the list file as a command.
+void runlistfile(const std::string& name);

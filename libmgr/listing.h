@@ -1,0 +1,3 @@
+#pragma once
+// Prints every member of the open library with its status and size.
+void listmembers();

@@ -1,0 +1,42 @@
+#pragma once
+// The members of the open library, read by one walk when it is opened and
+// kept up to date by every add and removal, so that no command walks the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dosfile.h"
+
+struct IndexedMember {
+    std::string name;  // unscrambled, upper case
+    std::uint16_t status = 0;
+    std::uint32_t size = 0;
+    std::uint64_t entryposition = 0;
+    std::uint64_t id = 0;  // rises in file order; never reused in a run
+    std::uint64_t dataposition() const;
+    std::uint64_t nextposition() const;
+};
+
+struct MemberIndex {
+    std::vector<IndexedMember> entries;  // in file order
+    std::unordered_map<std::string, std::uint64_t> firstid;  // name -> id of its first member
+    std::uint64_t nextid = 0;
+};
+
+constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
+
+void indexclear(MemberIndex& index);
+// Takes a member that follows the last one; the first of equal names stays the one found.
+void indexappend(MemberIndex& index, const std::string& name, std::uint16_t status, std::uint32_t size,
+                 std::uint64_t entryposition);
+// Where in entries the first member of that name is, or NOT_FOUND.
+std::size_t indexfind(const MemberIndex& index, const std::string& name);
+// Drops entries[at]; every later member moves down by its entry and data.
+void indexremove(MemberIndex& index, std::size_t at);
+// Where the walk ends: after the last member's data, or 21 without members.
+std::uint64_t indexend(const MemberIndex& index);
+
+// The walk at open. Returns a DOS error code.
+int indexlibrary(FileHandle library, std::int32_t seed, MemberIndex& index);

@@ -1,0 +1,22 @@
+#pragma once
+// Adding, removing and extracting members of the open library.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The member name of a file pathname: no drive or directory, the name part
+// cut to 8 characters and the extension (from the first dot) to 4.
+std::string membername(std::string_view pathname);
+
+// Position in members.entries of the first member of that name, or NOT_FOUND.
+std::size_t findmember(const std::string& name);
+
+// The argument of a + command: a file pathname.
+void addmember(const std::string& argument);
+// The argument of a - command; one that begins with '*' extracts first.
+void removemember(const std::string& argument);
+
+enum class Extraction { extracted, notfound, failed };
+// The argument of a * command; one that begins with '-' removes afterwards.
+// A member whose extraction failed is never removed.
+Extraction extractmember(const std::string& argument);

@@ -1,0 +1,62 @@
+#include "libmgr/passwords.h"
+
+#include <string>
+
+#include "libmgr/messages.h"
+#include "libmgr/state.h"
+
+bool passwordexists() { return currentpassword.find_first_not_of(' ') != std::string::npos; }
+
+bool checkaccess(std::string_view entered) {
+    if (!passwordexists()) return true;
+    std::string padded = uppercase(entered.substr(0, PASSWORD_LENGTH));
+    padded.resize(PASSWORD_LENGTH, ' ');
+    if (padded == currentpassword) return true;
+    say("Incorrect password entered. Access Denied!");
+    return false;
+}
+
+namespace {
+
+// Writes the header with the new password; memory follows only once the file has it.
+bool storepassword(std::string_view password) {
+    LibraryHeader updated = libraryheader;
+    scramblepassword(updated.password, password, updated.seed);
+    bool complete = false;
+    int code = writelibraryheader(libraryfile, updated, complete);
+    if (code != DOS_OK || !complete) {
+        sayfailure("Library header not written: " + (code != DOS_OK ? errortext(code) : "Disk full") + ".");
+        return false;
+    }
+    libraryheader = updated;
+    currentpassword = unscramblepassword(updated.password, updated.seed);
+    return true;
+}
+
+std::string_view withoutdollar(std::string_view argument) { return argument.empty() ? argument : argument.substr(1); }
+
+}  // namespace
+
+void addpassword(std::string_view argument) {
+    if (passwordexists()) {
+        say("Cannot add password, already exists.");
+        return;
+    }
+    if (storepassword(withoutdollar(argument))) say("Password added.");
+}
+
+void removepassword() {
+    if (!passwordexists()) {
+        say("Cannot delete password, none exists.");
+        return;
+    }
+    if (storepassword("")) say("Password removed.");
+}
+
+void modifypassword(std::string_view argument) {
+    if (!passwordexists()) {
+        say("Cannot modify password, none exists.");
+        return;
+    }
+    if (storepassword(withoutdollar(argument))) say("Password modified.");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What HOARD holds for the whole run.
+#include <cstdint>
+#include <string>
+
+#include "formats/library.h"
+#include "libmgr/memberindex.h"
+#include "platform/dosfile.h"
+
+extern std::string libraryname;  // parameter 1, as typed
+extern FileHandle libraryfile;   // open for reading and writing
+extern FileId libraryid;         // to refuse the library as a member's source or target
+extern LibraryHeader libraryheader;
+extern std::string currentpassword;  // 15 characters in clear, blanks when there is none
+extern std::uint64_t librarylength;
+extern MemberIndex members;
+extern bool runfailed;  // set by any failed operation: the run then ends with status 2
+
+// Everything back to the state before a run.
+void resetrun();
+
+// The walk of the library ends before its end: a last member cut short, or
+// bytes after the last whole member.
+bool librarydamaged();
