@@ -1,0 +1,59 @@
+#include "formats/font.h"
+
+#include "formats/bytes.h"
+#include "platform/dosfile.h"
+
+void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out) {
+    for (int k = 0; k < rowbits(width) / 8; ++k) {
+        std::uint8_t byte = 0;
+        for (int j = 0; j < 8 && 8 * k + j < width; ++j)
+            if (pixels[8 * k + j] != 0) byte |= static_cast<std::uint8_t>(0x80 >> j);
+        out[k] = byte;
+    }
+}
+
+static bool fits(FontImage font, std::size_t offset, std::size_t count) {
+    return font.data != nullptr && offset <= font.length && count <= font.length - offset;
+}
+
+bool fonttableoffset(FontImage font, std::uint16_t& offset) {
+    if (!fits(font, FONT_TABLE_FIELD, 2)) return false;
+    offset = getle16(font.data + FONT_TABLE_FIELD);
+    return true;
+}
+
+bool fontrecordoffset(FontImage font, int code, std::uint16_t& offset) {
+    std::uint16_t table = 0;
+    if (code < 0 || code >= FONT_GLYPHS || !fonttableoffset(font, table)) return false;
+    const std::size_t entry = table + 2 * static_cast<std::size_t>(code);
+    if (!fits(font, entry, 2)) return false;
+    offset = getle16(font.data + entry);
+    return true;
+}
+
+bool fontglyph(FontImage font, int code, GlyphView& glyph) {
+    std::uint16_t record = 0;
+    if (!fontrecordoffset(font, code, record) || !fits(font, record, GLYPH_HEADER_BYTES)) return false;
+    const std::uint16_t width = getle16(font.data + record);
+    const std::uint16_t height = getle16(font.data + record + 2);
+    const int rowbytes = glyphrowbytes(width);
+    if (!fits(font, record + GLYPH_HEADER_BYTES, static_cast<std::size_t>(height) * rowbytes)) return false;
+    glyph = {width, height, rowbytes, font.data + record + GLYPH_HEADER_BYTES};
+    return true;
+}
+
+bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    FileHandle file = NOFILE;
+    if (fileopen(filename, OpenMode::read, file) != DOS_OK) return false;
+    std::uint64_t length = 0;
+    bool ok = filelength(file, length) == DOS_OK;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(length < FONT_READ_LIMIT ? length : FONT_READ_LIMIT));
+        std::uint32_t got = 0;
+        ok = fileread(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), got) == DOS_OK;
+        bytes.resize(ok ? got : 0);
+    }
+    fileclose(file);
+    return ok;
+}
