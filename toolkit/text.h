@@ -1,0 +1,45 @@
+#pragma once
+// Text output on the drawing surface: strings drawn glyph by glyph from the
+// 8 x 8 ROM character set (font null) or from a FontImage, set pixels in
+// textfore and clear pixels in textback as texttrans says:
+//   0: set pixels only   1: clear pixels only   any other value: both.
+// Positions are pixels, or in grid mode (textgrid 1) the 1-based cells of a
+// 40 x 25 grid of 8 x 8 cells. Only what lies inside the clip rectangle is
+// written, and drawcolor is left holding the colour of the last glyph pixel
+// drawn (unchanged when none was).
+#include <cstdint>
+
+#include "formats/font.h"
+#include "toolkit/textstate.h"
+
+constexpr int TEXT_GRID_COLUMNS = 40;
+constexpr int TEXT_GRID_ROWS = 25;
+constexpr int TEXT_CELL = 8;
+
+// Draws the string from (x, y); textx := x and texty := y first. In pixel mode
+// each glyph advances textx by drawchar's result. In grid mode each byte takes
+// the next cell of row y, with or without a font, and textx stays x. Bytes 128
+// to 255 draw nothing.
+void drawtext(std::int16_t x, std::int16_t y, const char* text, const FontImage* font = nullptr);
+
+// Draws one glyph with its top-left corner at (x, y), or at the top-left pixel
+// of cell (x, y) in grid mode (nothing outside the grid). Returns the advance:
+// 8 with the ROM set; the glyph's width with a font, or 0 when the code lies
+// outside 0..127 or the glyph would be read from outside the image.
+std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font = nullptr);
+
+// How far drawtext in pixel mode would move textx for the string.
+long textwidth(const char* text, const FontImage* font = nullptr);
+
+void textforecolor(std::int16_t colour);  // textfore := low byte
+void textbackcolor(std::int16_t colour);  // textback := low byte
+void texttransparency(std::int16_t mode);
+void textgridmode(std::int16_t mode);  // textgrid := 0 for 0, else 1
+void cursorrows(std::int16_t top, std::int16_t bottom);  // the bar's rows below texty
+void setcursorpolls(std::int16_t polls);  // keyboard polls per phase of blinkcursor
+
+// Flashes a bar 8 pixels wide at (textx, texty) in drawcolor once: draws it,
+// waits up to cursorpolls keyboard polls (at least one), puts the screen back
+// exactly as it was, waits again. A waiting key ends each wait and is left
+// for the caller.
+void blinkcursor();
