@@ -1,0 +1,98 @@
+// The library password: the access check at start and the +$, -$ and *$ commands.
+#include <gtest/gtest.h>
+
+#include "tests/libmgr/hoardtest.h"
+
+namespace {
+
+constexpr std::int32_t SEED = -20000;
+
+TEST(Password, ProtectedLibraryOpensOnlyWithItsPasswordInAnyCase) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "SESAME", {{"A.TXT", "alpha"}}));
+    writetext(dir.file("B.TXT"), "bravo");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"GAME.LIB"}, 1, "Incorrect password entered. Access Denied!\n"},
+        {{"GAME.LIB", "#sesam"}, 1, "Incorrect password entered. Access Denied!\n"},
+        {{"GAME.LIB", "#SESAMEX", "+B.TXT"}, 1, "Incorrect password entered. Access Denied!\n"},
+        {{"GAME.LIB", "#sEsAmE"}, 0,
+         "Searching GAME.LIB\nFilename : A.TXT            Status :   0      Size : 5\n"
+         "-------------------------------------------------------------\n"
+         "Total Files : 1         Size of GAME.LIB : 45\n"},
+        {{"GAME.LIB", "xsesame"}, 0, ""},  // accepted, but only a # asks for the listing
+    };
+    for (const Case& c : cases) {
+        RunResult run = hoard(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[1 % c.args.size()];
+        EXPECT_EQ(afterbanner(run), c.out) << c.args[1 % c.args.size()];
+    }
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "SESAME", {{"A.TXT", "alpha"}}));
+
+    RunResult update = hoard(dir, {"GAME.LIB", "#sesame", "+B.TXT"});
+    EXPECT_EQ(afterbanner(update), "Updating GAME.LIB\nAdding file  B.TXT\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "SESAME", {{"A.TXT", "alpha"}, {"B.TXT", "bravo"}}));
+}
+
+TEST(Password, OnlyTheFirstFifteenCharactersCount) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
+    RunResult set = hoard(dir, {"GAME.LIB", "+$abcdefghijklmnopqrst"});
+    EXPECT_EQ(afterbanner(set), "Updating GAME.LIB\nPassword added.\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "ABCDEFGHIJKLMNO", {}));
+    EXPECT_EQ(hoard(dir, {"GAME.LIB", "#ABCDEFGHIJKLMNOzzz"}).status, 0);
+    EXPECT_EQ(hoard(dir, {"GAME.LIB", "#ABCDEFGHIJKLMN"}).status, 1);
+
+    // Down to three characters: positions 4 to 15 become blanks.
+    RunResult shorter = hoard(dir, {"GAME.LIB", "#abcdefghijklmno", "*$xyz"});
+    EXPECT_EQ(afterbanner(shorter), "Updating GAME.LIB\nPassword modified.\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "XYZ", {}));
+    EXPECT_EQ(hoard(dir, {"GAME.LIB", "#xyz"}).status, 0);
+}
+
+TEST(Password, CommandsFollowEachOtherWithinARun) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
+    RunResult run = hoard(dir, {"GAME.LIB", "-$", "*$NEW", "+$one", "+$two", "*$three", "-$", "-$", "+$four", "*$"});
+    EXPECT_EQ(afterbanner(run),
+              "Updating GAME.LIB\n"
+              "Cannot delete password, none exists.\n"
+              "Cannot modify password, none exists.\n"
+              "Password added.\n"
+              "Cannot add password, already exists.\n"
+              "Password modified.\n"
+              "Password removed.\n"
+              "Cannot delete password, none exists.\n"
+              "Password added.\n"
+              "Password modified.\n");  // *$ alone leaves no password
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "", {}));
+}
+
+TEST(Password, TheFirstCommandIsFixedBeforeAnyCommandRuns) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
+    writetext(dir.file("A.TXT"), "a");
+    // No password at the start: parameter 2 is the first command even though it sets one.
+    RunResult run = hoard(dir, {"GAME.LIB", "+$pw", "+A.TXT"});
+    EXPECT_EQ(afterbanner(run), "Updating GAME.LIB\nPassword added.\nAdding file  A.TXT\n");
+    // Protected at the start: parameter 2 is the password even after -$ removes it.
+    RunResult next = hoard(dir, {"GAME.LIB", "#pw", "-$", "-A.TXT"});
+    EXPECT_EQ(afterbanner(next), "Updating GAME.LIB\nPassword removed.\nRemoving file  A.TXT\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "", {}));
+}
+
+TEST(Password, ABlankOnlyPasswordIsNoPassword) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
+    writetext(dir.file("p.lst"), "+$   \n+$with blank\n");
+    RunResult run = hoard(dir, {"GAME.LIB", "@p.lst"});
+    EXPECT_EQ(afterbanner(run), "Updating GAME.LIB\nPassword added.\nPassword added.\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "WITH BLANK", {}));
+    EXPECT_EQ(hoard(dir, {"GAME.LIB", "#with blank"}).status, 0);
+}
+
+}  // namespace
