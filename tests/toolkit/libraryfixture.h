@@ -76,6 +76,12 @@ protected:
         setlibfile(dir.file("GAME.LIB").c_str());
         setlibpassword(password);
     }
+    // Runs the library manager in the test's directory.
+    RunResult hoard(const std::vector<std::string>& args) {
+        RunOptions options;
+        options.cwd = dir.path();
+        return runprogram(HOARD_PATH, args, options);
+    }
     TempDir dir;
 };
 

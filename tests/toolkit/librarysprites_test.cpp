@@ -81,3 +81,31 @@ TEST_F(SpritesFromLibrary, AMissingMemberEndsTheProgram) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "File not found in library: TITLE.SPR");
 }
+
+TEST_F(SpritesFromLibrary, LoadsAMemberTheManagerAdded) {
+    std::string sprites = spritefile({{3, 2, 7}, {1, 1, 9}, {320, 200, 5}});
+    writetext(dir.file("HERO.SPR"), sprites);
+    writetext(dir.file("A.TXT"), "hello");
+    ASSERT_EQ(hoard({"GAME.LIB", "+A.TXT", "+HERO.SPR", "+A.TXT", "+$key"}).status, 0);
+
+    // What the loose file loads, for comparison.
+    Palette loosepalette{};
+    SpriteTable loose{};
+    loadspritefile(loosepalette, dir.file("HERO.SPR").c_str(), loose);
+    std::vector<std::uint16_t> looseflags(spriteinuse, spriteinuse + SPRITE_SLOTS);
+    std::vector<std::vector<std::uint8_t>> looseblocks;
+    for (int slot = 1; slot <= 3; ++slot)
+        looseblocks.emplace_back(loose[slot], loose[slot] + 4 + std::size_t{blockwidth(loose[slot])} * blockheight(loose[slot]));
+    releasesprites(loose);
+
+    setlibfile(dir.file("GAME.LIB").c_str());
+    setlibpassword("KEY");
+    loadspritefile(palette, "hero.spr", table);
+    EXPECT_EQ(palette, loosepalette);
+    EXPECT_EQ(std::vector<std::uint16_t>(spriteinuse, spriteinuse + SPRITE_SLOTS), looseflags);
+    for (int slot = 1; slot <= 3; ++slot) {
+        ASSERT_EQ(spriteinuse[slot], 1);
+        const std::vector<std::uint8_t>& want = looseblocks[slot - 1];
+        EXPECT_EQ(std::vector<std::uint8_t>(table[slot], table[slot] + want.size()), want);
+    }
+}
