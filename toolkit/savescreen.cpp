@@ -13,9 +13,9 @@ bool savescreen(const char* filename) {
     if (!screenbase) return false;
     std::uint8_t dac[DAC_REGISTERS * 3];
     getdacrange(0, DAC_REGISTERS - 1, dac);
-    // 6-bit intensities to 8 bits: 0 stays 0, 63 becomes 255.
+    // 6-bit intensities to 8 bits, rounded: 0 stays 0, 63 becomes 255.
     std::uint8_t colourmap[DAC_REGISTERS * 3];
-    for (int i = 0; i < DAC_REGISTERS * 3; ++i) colourmap[i] = static_cast<std::uint8_t>((dac[i] << 2) | (dac[i] >> 4));
+    for (int i = 0; i < DAC_REGISTERS * 3; ++i) colourmap[i] = static_cast<std::uint8_t>((dac[i] * 255 + 31) / 63);
 
     png_image image;
     std::memset(&image, 0, sizeof image);

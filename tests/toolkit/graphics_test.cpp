@@ -1,0 +1,281 @@
+// The drawing state, pixels, lines, rectangles, buttons and the palette.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/video.h"
+#include "tests/toolkit/surface.h"
+#include "toolkit/textstate.h"
+
+namespace {
+
+class Surface : public testing::Test {
+protected:
+    void SetUp() override {
+        graphicsmode();
+        setdrawcolor(7);
+    }
+};
+
+// count points downwards from (x, y), stepping x by stepx.
+Points diagonal(int x, int y, int count, int stepx = 1) {
+    Points points;
+    for (int k = 0; k < count; ++k) points.insert({x + stepx * k, y + k});
+    return points;
+}
+
+struct Line {
+    int x1, y1, x2, y2;
+    Points expected;
+};
+
+TEST(GraphicsMode, ResetsClipAndTextSettingsButNotTheDrawColour) {
+    setdrawcolor(42);
+    setclip(10, 20, 30, 40);
+    textfore = 9;
+    textback = 8;
+    texttrans = 0;
+    textgrid = 1;
+    graphicsmode();
+    EXPECT_EQ(screenbase, videomemory());
+    EXPECT_EQ(videomode(), VIDEO_MODE_GRAPHICS);
+    EXPECT_EQ(drawcolor, 42);
+    EXPECT_EQ((std::vector<int>{clipleft, cliptop, clipright, clipbottom}), (std::vector<int>{0, 0, 319, 199}));
+    EXPECT_EQ((std::vector<int>{texttrans, textfore, textback, textgrid}), (std::vector<int>{2, 1, 0, 0}));
+}
+
+TEST(GraphicsMode, ClearsTheSurfaceAndLoadsTheBiosColours) {
+    graphicsmode();
+    clearscreen(5);
+    graphicsmode();
+    EXPECT_EQ(pointsof(0).size(), static_cast<std::size_t>(SCREEN_BYTES));
+    std::uint8_t dac[768];
+    getdacrange(0, 255, dac);
+    auto entry = [&](int i) { return std::vector<int>{dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]}; };
+    EXPECT_EQ(entry(1), (std::vector<int>{0, 0, 42}));
+    EXPECT_EQ(entry(15), (std::vector<int>{63, 63, 63}));
+    EXPECT_EQ(entry(31), (std::vector<int>{63, 63, 63}));
+    EXPECT_EQ(entry(32), (std::vector<int>{0, 0, 63}));
+    EXPECT_EQ(entry(40), (std::vector<int>{63, 0, 0}));
+    EXPECT_EQ(entry(255), (std::vector<int>{0, 0, 0}));
+    textmode();
+    EXPECT_EQ(videomode(), VIDEO_MODE_TEXT);
+}
+
+TEST_F(Surface, SetClipClampsOnlyTheOuterSides) {
+    struct Case {
+        int left, top, right, bottom;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {-5, -5, 400, 300, {0, 0, 319, 199}},
+        {100, 50, 20, 10, {100, 50, 20, 10}},
+        {400, 300, -5, -7, {400, 300, -5, -7}},
+        {-32768, 12, 32767, 13, {0, 12, 319, 13}},
+    };
+    for (const Case& c : cases) {
+        setclip(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ((std::vector<int>{clipleft, cliptop, clipright, clipbottom}), c.expected);
+    }
+}
+
+TEST_F(Surface, EmptyClipRectangleDrawsNothing) {
+    setclip(100, 50, 20, 10);
+    plot(50, 30);
+    drawline(0, 30, 319, 30);
+    drawline(50, 0, 50, 199);
+    drawline(0, 0, 319, 199);
+    fillrect(0, 0, 319, 199);
+    drawbutton(0, 0, 319, 199);
+    setclip(0, 0, 319, 199);
+    EXPECT_EQ(pointsof(0).size(), static_cast<std::size_t>(SCREEN_BYTES));
+}
+
+TEST_F(Surface, LinesSetTheDocumentedPoints) {
+    const Line lines[] = {
+        {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}}},
+        {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 0}}},
+        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}},
+        {0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}}},
+        {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {10, 10, 10, 10, {{10, 10}}},
+        {-10, 5, 400, 5, rectangle(0, 5, 319, 5)},
+        {5, -10, 5, 300, rectangle(5, 0, 5, 199)},
+        {10, -1, 20, -1, {}},
+        {-1, 10, -1, 20, {}},
+        {30, 200, 20, 200, {}},
+        {320, 7, 320, 3, {}},
+        // A general walk that starts off the left edge.
+        {-2, 0, 2, 4, {{0, 2}, {1, 3}, {2, 4}}},
+    };
+    for (const Line& l : lines) {
+        graphicsmode();
+        drawline(l.x1, l.y1, l.x2, l.y2);
+        EXPECT_EQ(pointsof(7), l.expected) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+    }
+}
+
+TEST_F(Surface, LinesAreClippedAtEveryEdge) {
+    setclip(10, 20, 30, 40);
+    const Line lines[] = {
+        {0, 25, 100, 25, rectangle(10, 25, 30, 25)},
+        {15, 0, 15, 100, rectangle(15, 20, 15, 40)},
+        {0, 19, 100, 19, {}},
+        {0, 41, 100, 41, {}},
+        {9, 0, 9, 100, {}},
+        {31, 0, 31, 100, {}},
+        {5, 15, 35, 45, diagonal(10, 20, 21)},
+        {35, 15, 5, 45, diagonal(30, 20, 21, -1)},
+    };
+    for (const Line& l : lines) {
+        graphicsmode();
+        setclip(10, 20, 30, 40);
+        drawline(l.x1, l.y1, l.x2, l.y2);
+        EXPECT_EQ(pointsof(7), l.expected) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+    }
+}
+
+TEST_F(Surface, PlotTestsTheClipRectangleAndPlotFastDoesNot) {
+    setclip(10, 20, 30, 40);
+    const Point outside[] = {{9, 30}, {31, 30}, {20, 19}, {20, 41}, {-1, -1}, {400, 300}};
+    for (Point p : outside) plot(static_cast<std::int16_t>(p.first), static_cast<std::int16_t>(p.second));
+    EXPECT_TRUE(pointsof(7).empty());
+    const Point corners[] = {{10, 20}, {30, 20}, {10, 40}, {30, 40}};
+    for (Point p : corners) plot(static_cast<std::int16_t>(p.first), static_cast<std::int16_t>(p.second));
+    EXPECT_EQ(pointsof(7), (Points{std::begin(corners), std::end(corners)}));
+    plotfast(0, 0);
+    plotfast(319, 199);
+    EXPECT_EQ(readpixel(0, 0), 7);
+    EXPECT_EQ(readpixel(319, 199), 7);
+}
+
+TEST_F(Surface, FillRectTakesAnyTwoOppositeCorners) {
+    fillrect(85, 115, 20, 50);
+    EXPECT_EQ(pointsof(7), rectangle(20, 50, 85, 115));
+    graphicsmode();
+    fillrect(20, 115, 85, 50);
+    EXPECT_EQ(pointsof(7), rectangle(20, 50, 85, 115));
+}
+
+TEST_F(Surface, FillRectIsClippedAtEveryEdge) {
+    setclip(10, 20, 30, 40);
+    fillrect(-100, -100, 500, 500);
+    EXPECT_EQ(pointsof(7), rectangle(10, 20, 30, 40));
+    graphicsmode();
+    setclip(10, 20, 30, 40);
+    fillrect(0, 0, 9, 100);
+    fillrect(31, 0, 50, 100);
+    fillrect(0, 0, 100, 19);
+    fillrect(0, 41, 100, 60);
+    EXPECT_TRUE(pointsof(7).empty());
+}
+
+TEST_F(Surface, DrawRectOutlinesFromEitherCorner) {
+    Points outline = rectangle(2, 3, 6, 8);
+    for (const Point& p : rectangle(3, 4, 5, 7)) outline.erase(p);
+    drawrect(6, 8, 2, 3);
+    EXPECT_EQ(pointsof(7), outline);
+}
+
+TEST_F(Surface, ButtonMatchesTheDocumentedTable) {
+    clearscreen(9);  // "blank": anything the button does not touch stays 9
+    drawbutton(10, 10, 14, 13);
+    const int table[6][7] = {
+        {0, 0, 0, 0, 0, 0, 0},
+        {0, 253, 253, 253, 253, 253, 0},
+        {0, 253, 254, 254, 254, 255, 0},
+        {0, 253, 254, 254, 254, 255, 0},
+        {0, 253, 255, 255, 255, 255, 0},
+        {0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int y = 9; y <= 14; ++y)
+        for (int x = 9; x <= 15; ++x) EXPECT_EQ(readpixel(x, y), table[y - 9][x - 9]) << x << "," << y;
+    EXPECT_EQ(pointsof(9).size(), static_cast<std::size_t>(SCREEN_BYTES - 6 * 7));
+    EXPECT_EQ(drawcolor, 253);
+}
+
+TEST_F(Surface, FullScreenButton) {
+    clearscreen(9);
+    drawbutton(0, 0, 319, 199);
+    Points bright = rectangle(0, 0, 319, 0);
+    for (const Point& p : rectangle(0, 0, 0, 199)) bright.insert(p);
+    Points dark = rectangle(319, 1, 319, 199);
+    for (const Point& p : rectangle(1, 199, 319, 199)) dark.insert(p);
+    EXPECT_EQ(pointsof(253), bright);
+    EXPECT_EQ(pointsof(255), dark);
+    EXPECT_EQ(pointsof(254), rectangle(1, 1, 318, 198));
+    EXPECT_TRUE(pointsof(0).empty());
+    EXPECT_EQ(drawcolor, 253);
+}
+
+TEST_F(Surface, ClearScreenUsesTheLowByteAndIgnoresTheClip) {
+    setclip(10, 10, 20, 20);
+    clearscreen(511);
+    EXPECT_EQ(pointsof(255).size(), static_cast<std::size_t>(SCREEN_BYTES));
+    EXPECT_EQ(readpixel(123, 45), 255);
+    EXPECT_EQ(drawcolor, 7);
+}
+
+TEST(Palette, PutRgbClampsAboveOnly) {
+    struct Case {
+        int index, red, green, blue;
+        std::vector<int> stored;
+    };
+    const Case cases[] = {
+        {1, 63, 63, 63, {63, 63, 63}},
+        {2, 200, 64, 0, {63, 63, 0}},
+        {3, -1, 0, 0, {255, 0, 0}},
+        {255, 1, 2, 3, {1, 2, 3}},
+    };
+    Palette palette{};
+    for (const Case& c : cases) {
+        putrgb(c.index, c.red, c.green, c.blue, palette);
+        std::size_t at = static_cast<std::size_t>(c.index) * 3;
+        EXPECT_EQ((std::vector<int>{palette[at], palette[at + 1], palette[at + 2]}), c.stored);
+    }
+}
+
+TEST(Palette, DacRangesTakeTheTableFromItsStart) {
+    graphicsmode();
+    std::uint8_t table[16 * 3];
+    for (int i = 0; i < 48; ++i) table[i] = static_cast<std::uint8_t>(i);
+    std::uint8_t before[768];
+    getdacrange(0, 255, before);
+    setdacrange(16, 31, table);
+    std::uint8_t after[768];
+    getdacrange(0, 255, after);
+    EXPECT_EQ(std::memcmp(after + 48, table, 48), 0);
+    EXPECT_EQ(std::memcmp(after, before, 48), 0);
+    EXPECT_EQ(std::memcmp(after + 96, before + 96, 768 - 96), 0);
+    std::uint8_t part[6];
+    getdacrange(17, 18, part);
+    EXPECT_EQ(std::memcmp(part, table + 3, 6), 0);
+    // The DAC keeps six bits of each value.
+    std::uint8_t wide[3] = {64, 255, 63};
+    setdacrange(0, 0, wide);
+    getdacrange(0, 0, part);
+    EXPECT_EQ((std::vector<int>{part[0], part[1], part[2]}), (std::vector<int>{0, 63, 63}));
+}
+
+TEST(Retrace, SignalIsTheEndOfEachSeventiethOfASecond) {
+    EXPECT_FALSE(retraceat(0));
+    EXPECT_FALSE(retraceat(RETRACE_PERIOD_NS - RETRACE_LENGTH_NS - 1));
+    EXPECT_TRUE(retraceat(RETRACE_PERIOD_NS - RETRACE_LENGTH_NS));
+    EXPECT_TRUE(retraceat(RETRACE_PERIOD_NS - 1));
+    EXPECT_FALSE(retraceat(RETRACE_PERIOD_NS));
+    EXPECT_TRUE(retraceat(5 * RETRACE_PERIOD_NS - 1));
+}
+
+TEST(Retrace, EachWaitEndsWithANewRetrace) {
+    std::uint64_t start = monotonicns();
+    waitretrace();
+    // Just after the end: early in the next frame.
+    EXPECT_LT(monotonicns() % RETRACE_PERIOD_NS, RETRACE_PERIOD_NS / 2);
+    waitretrace();
+    waitretrace();
+    // Called outside a retrace, a wait sees the next one begin and end.
+    EXPECT_GE(monotonicns() - start, 2 * RETRACE_PERIOD_NS);
+}
+
+}  // namespace
