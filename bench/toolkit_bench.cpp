@@ -1,0 +1,357 @@
+// The toolkit's drawing beside SDL2 8-bit software surfaces and Allegro 4 8-bit
+// memory bitmaps: the same work from one fixed-seed generator, on 320 x 200.
+// Prints the medians and each toolkit figure's ratio to its fastest peer.
+#define ALLEGRO_NO_MAGIC_MAIN
+#include <allegro.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "toolkit/blocks.h"
+#include "toolkit/graphics.h"
+
+namespace {
+
+constexpr int COUNT = 1000;
+constexpr int SIDE = 32;
+
+struct Shape {
+    int x1, y1, x2, y2;
+    int colour;
+};
+
+struct Work {
+    std::vector<Shape> rects, lines, blits;
+    std::vector<std::uint8_t> opaque, sprite;  // 32 x 32 pixels
+};
+
+const Work& work() {
+    static const Work w = [] {
+        Work w;
+        std::mt19937 random(20261220);
+        auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        for (int i = 0; i < COUNT; ++i) {
+            int x = uniform(-50, 319), y = uniform(-50, 199);
+            w.rects.push_back({x, y, x + uniform(1, 100) - 1, y + uniform(1, 100) - 1, uniform(1, 255)});
+        }
+        for (int i = 0; i < COUNT; ++i)
+            w.lines.push_back({uniform(-20, 340), uniform(-20, 220), uniform(-20, 340), uniform(-20, 220), uniform(1, 255)});
+        // Positions from -24 to 312 and -24 to 192: about a third of the blocks overhang an edge.
+        for (int i = 0; i < COUNT; ++i) w.blits.push_back({uniform(-24, 312), uniform(-24, 192), 0, 0, 0});
+        for (int i = 0; i < SIDE * SIDE; ++i) w.opaque.push_back(static_cast<std::uint8_t>(uniform(1, 255)));
+        // A diamond on a zero background: half the pixels are 0.
+        for (int r = 0; r < SIDE; ++r)
+            for (int c = 0; c < SIDE; ++c) {
+                bool inside = std::abs(2 * c - 31) + std::abs(2 * r - 31) < 32;
+                w.sprite.push_back(inside ? static_cast<std::uint8_t>(uniform(1, 255)) : 0);
+            }
+        return w;
+    }();
+    return w;
+}
+
+// --- toolkit -------------------------------------------------------------
+
+Block* toolkitblock(const std::vector<std::uint8_t>& pixels) {
+    Block* block = newblock(0, 0, SIDE - 1, SIDE - 1);
+    std::memcpy(block + 4, pixels.data(), pixels.size());
+    return block;
+}
+
+void toolkitclear(benchmark::State& state) {
+    graphicsmode();
+    int c = 0;
+    for (auto _ : state) {
+        clearscreen(static_cast<std::int16_t>(++c));
+        benchmark::ClobberMemory();
+    }
+}
+
+void toolkitrects(benchmark::State& state) {
+    graphicsmode();
+    for (auto _ : state) {
+        for (const Shape& r : work().rects) {
+            setdrawcolor(static_cast<std::int16_t>(r.colour));
+            fillrect(static_cast<std::int16_t>(r.x1), static_cast<std::int16_t>(r.y1), static_cast<std::int16_t>(r.x2),
+                     static_cast<std::int16_t>(r.y2));
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void toolkitlines(benchmark::State& state) {
+    graphicsmode();
+    for (auto _ : state) {
+        for (const Shape& l : work().lines) {
+            setdrawcolor(static_cast<std::int16_t>(l.colour));
+            drawline(static_cast<std::int16_t>(l.x1), static_cast<std::int16_t>(l.y1), static_cast<std::int16_t>(l.x2),
+                     static_cast<std::int16_t>(l.y2));
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void toolkitblits(benchmark::State& state, const std::vector<std::uint8_t>& pixels, int mode) {
+    graphicsmode();
+    Block* block = toolkitblock(pixels);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits)
+            drawblock(static_cast<std::int16_t>(p.x1), static_cast<std::int16_t>(p.y1), block, static_cast<std::int16_t>(mode));
+        benchmark::ClobberMemory();
+    }
+    releaseblock(block);
+}
+
+void toolkitopaque(benchmark::State& state) { toolkitblits(state, work().opaque, 0); }
+void toolkitsprite(benchmark::State& state) { toolkitblits(state, work().sprite, 1); }
+
+// --- the physical limit --------------------------------------------------
+
+void limitmemset(benchmark::State& state) {
+    static std::uint8_t screen[SCREEN_BYTES];
+    int c = 0;
+    for (auto _ : state) {
+        std::memset(screen, ++c, sizeof screen);
+        benchmark::DoNotOptimize(screen);
+        benchmark::ClobberMemory();
+    }
+}
+
+void limitmemcpy(benchmark::State& state) {
+    static std::uint8_t from[SCREEN_BYTES], to[SCREEN_BYTES];
+    for (auto _ : state) {
+        std::memcpy(to, from, sizeof to);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+}
+
+// --- Allegro 4 -----------------------------------------------------------
+
+BITMAP* allegroscreen() {
+    static BITMAP* bitmap = [] {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(8);
+        return create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }();
+    clear_to_color(bitmap, 0);
+    return bitmap;
+}
+
+BITMAP* allegrobitmap(const std::vector<std::uint8_t>& pixels) {
+    BITMAP* bitmap = create_bitmap_ex(8, SIDE, SIDE);
+    for (int r = 0; r < SIDE; ++r) std::memcpy(bitmap->line[r], pixels.data() + r * SIDE, SIDE);
+    return bitmap;
+}
+
+void allegroclear(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    int c = 0;
+    for (auto _ : state) {
+        clear_to_color(screen, ++c & 0xFF);
+        benchmark::ClobberMemory();
+    }
+}
+
+void allegrorects(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    for (auto _ : state) {
+        for (const Shape& r : work().rects) rectfill(screen, r.x1, r.y1, r.x2, r.y2, r.colour);
+        benchmark::ClobberMemory();
+    }
+}
+
+void allegrolines(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    for (auto _ : state) {
+        for (const Shape& l : work().lines) line(screen, l.x1, l.y1, l.x2, l.y2, l.colour);
+        benchmark::ClobberMemory();
+    }
+}
+
+void allegroopaque(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    BITMAP* block = allegrobitmap(work().opaque);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits) blit(block, screen, 0, 0, p.x1, p.y1, SIDE, SIDE);
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(block);
+}
+
+void allegrosprite(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    BITMAP* sprite = allegrobitmap(work().sprite);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits) draw_sprite(screen, sprite, p.x1, p.y1);
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(sprite);
+}
+
+void allegrorlesprite(benchmark::State& state) {
+    BITMAP* screen = allegroscreen();
+    BITMAP* sprite = allegrobitmap(work().sprite);
+    RLE_SPRITE* rle = get_rle_sprite(sprite);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits) draw_rle_sprite(screen, rle, p.x1, p.y1);
+        benchmark::ClobberMemory();
+    }
+    destroy_rle_sprite(rle);
+    destroy_bitmap(sprite);
+}
+
+// --- SDL2 ----------------------------------------------------------------
+
+SDL_Palette* sdlpalette() {
+    static SDL_Palette* palette = [] {
+        SDL_Palette* p = SDL_AllocPalette(256);
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 7), 255};
+        SDL_SetPaletteColors(p, colours, 0, 256);
+        return p;
+    }();
+    return palette;
+}
+
+SDL_Surface* sdlsurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_SetSurfacePalette(s, sdlpalette());
+    SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+SDL_Surface* sdlblock(const std::vector<std::uint8_t>& pixels) {
+    SDL_Surface* s = sdlsurface(SIDE, SIDE);
+    for (int r = 0; r < SIDE; ++r)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + r * s->pitch, pixels.data() + r * SIDE, SIDE);
+    return s;
+}
+
+void sdlclear(benchmark::State& state) {
+    SDL_Surface* screen = sdlsurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Uint32 c = 0;
+    for (auto _ : state) {
+        SDL_FillRect(screen, nullptr, ++c & 0xFF);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(screen);
+}
+
+void sdlrects(benchmark::State& state) {
+    SDL_Surface* screen = sdlsurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (auto _ : state) {
+        for (const Shape& r : work().rects) {
+            SDL_Rect rect{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
+            SDL_FillRect(screen, &rect, static_cast<Uint32>(r.colour));
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(screen);
+}
+
+void sdlblits(benchmark::State& state, const std::vector<std::uint8_t>& pixels, bool colourkey, bool rle) {
+    SDL_Surface* screen = sdlsurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_Surface* block = sdlblock(pixels);
+    if (colourkey) SDL_SetColorKey(block, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(block, rle ? 1 : 0);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits) {
+            SDL_Rect at{p.x1, p.y1, SIDE, SIDE};
+            SDL_BlitSurface(block, nullptr, screen, &at);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(block);
+    SDL_FreeSurface(screen);
+}
+
+void sdlopaque(benchmark::State& state) { sdlblits(state, work().opaque, false, false); }
+void sdlcolourkey(benchmark::State& state) { sdlblits(state, work().sprite, true, false); }
+void sdlrle(benchmark::State& state) { sdlblits(state, work().sprite, true, true); }
+
+// Every workload: the toolkit's benchmark first, then its peers.
+struct Workload {
+    const char* name;
+    std::vector<std::pair<const char*, void (*)(benchmark::State&)>> variants;
+};
+
+const std::vector<Workload> workloads = {
+    {"clear", {{"toolkit", toolkitclear}, {"allegro", allegroclear}, {"sdl", sdlclear}, {"memset", limitmemset}}},
+    {"rects", {{"toolkit", toolkitrects}, {"allegro", allegrorects}, {"sdl", sdlrects}}},
+    {"lines", {{"toolkit", toolkitlines}, {"allegro", allegrolines}}},
+    {"opaque", {{"toolkit", toolkitopaque}, {"allegro", allegroopaque}, {"sdl", sdlopaque}}},
+    {"transparent",
+     {{"toolkit", toolkitsprite},
+      {"allegro", allegrosprite},
+      {"allegro-rle", allegrorlesprite},
+      {"sdl-colourkey", sdlcolourkey},
+      {"sdl-rle", sdlrle}}},
+    {"copy", {{"memcpy", limitmemcpy}}},
+};
+
+// Keeps the median of every benchmark while the console reporter prints them.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;  // microseconds
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            std::string name = run.run_name.function_name;
+            medians[name] = run.GetAdjustedRealTime();  // the unit is set to microseconds
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printratios(const std::map<std::string, double>& medians) {
+    std::printf("\n%-12s %12s  %-14s %12s  %s\n", "workload", "toolkit us", "fastest peer", "peer us", "ratio");
+    for (const Workload& w : workloads) {
+        std::string base = std::string(w.name) + "/";
+        auto toolkit = medians.find(base + "toolkit");
+        if (toolkit == medians.end()) continue;
+        std::string fastest;
+        double best = 0;
+        for (const auto& [variant, fn] : w.variants) {
+            std::string name = base + variant;
+            if (name == base + "toolkit" || name == base + "memset" || !medians.count(name)) continue;
+            if (fastest.empty() || medians.at(name) < best) {
+                fastest = variant;
+                best = medians.at(name);
+            }
+        }
+        if (fastest.empty()) continue;
+        std::printf("%-12s %12.3f  %-14s %12.3f  %.2f\n", w.name, toolkit->second, fastest.c_str(), best,
+                    toolkit->second / best);
+    }
+    if (medians.count("clear/toolkit") && medians.count("clear/memset"))
+        std::printf("%-12s %12.3f  %-14s %12.3f  %.2f (target 1.10)\n", "clear", medians.at("clear/toolkit"), "memset",
+                    medians.at("clear/memset"), medians.at("clear/toolkit") / medians.at("clear/memset"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Workload& w : workloads)
+        for (const auto& [variant, fn] : w.variants)
+            benchmark::RegisterBenchmark((std::string(w.name) + "/" + variant).c_str(), fn)->Unit(benchmark::kMicrosecond);
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printratios(reporter.medians);
+    benchmark::Shutdown();
+    return 0;
+}
