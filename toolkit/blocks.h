@@ -18,7 +18,11 @@ using SpriteTable = std::array<Block*, SPRITE_SLOTS>;
 extern std::uint16_t spriteinuse[SPRITE_SLOTS];
 extern std::int16_t spritecount;
 
+// The surface's pixels in the rectangle of two corners, clamped to the screen.
+// Before graphicsmode the pixels are 0. Ends the program (text mode, three
+// lines, exit status 1) when the memory still free is too small.
 Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// Mode 0 opaque, 1 with colour 0 transparent, any other draws nothing.
 void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode);
 void releaseblock(Block* block);
 std::uint16_t blockwidth(const Block* block);

@@ -60,8 +60,7 @@ void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
         if (a > b) std::swap(a, b);
         if (a < cliptop) a = cliptop;
         if (b > clipbottom) b = clipbottom;
-        std::uint8_t* p = screenbase + a * SCREEN_WIDTH + x1;
-        for (int y = a; y <= b; ++y, p += SCREEN_WIDTH) *p = drawcolor;
+        for (int y = a; y <= b; ++y) screenbase[y * SCREEN_WIDTH + x1] = drawcolor;
     } else {
         walkline(x1, y1, x2, y2);
     }

@@ -150,6 +150,15 @@ TEST_F(Surface, PlotTestsTheClipRectangleAndPlotFastDoesNot) {
     EXPECT_EQ(readpixel(319, 199), 7);
 }
 
+TEST_F(Surface, UnclippedPointsOffTheSurfaceStayInTheVideoSegment) {
+    plotfast(-1, 0);  // offset 65535: video memory the mode does not show
+    EXPECT_EQ(pointsof(7).size(), 0u);
+    EXPECT_EQ(readpixel(-1, 0), 7);
+    EXPECT_EQ(videomemory()[65535], 7);
+    plotfast(0, 205);  // 65600 wraps to 64
+    EXPECT_EQ(pointsof(7), (Points{{64, 0}}));
+}
+
 TEST_F(Surface, FillRectTakesAnyTwoOppositeCorners) {
     fillrect(85, 115, 20, 50);
     EXPECT_EQ(pointsof(7), rectangle(20, 50, 85, 115));
