@@ -61,7 +61,7 @@ void readlibheader() {
 }
 
 bool findlibmember(const char* name) {
-    if (std::strpbrk(name, "/\\:")) return false;
+    if (!name || std::strpbrk(name, "/\\:")) return false;
     std::string wanted = uppercase(name);
     bool found = false;
     walkmembers(libstream, libseed, [&](const MemberInfo& member) {
@@ -89,7 +89,7 @@ void openlibmember(const char* name) {
     if (fileopen(library, OpenMode::read, libstream) != DOS_OK)
         fatalintextmode(std::string("\nCannot find library file: ") + library + "\n");
     readlibheader();
-    if (!findlibmember(name)) fatalintextmode(std::string("File not found in library: ") + name);
+    if (!findlibmember(name)) fatalintextmode(std::string("File not found in library: ") + (name ? name : ""));
     if (!checklibpassword()) fatalintextmode("Incorrect password");
 }
 
