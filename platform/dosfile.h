@@ -75,9 +75,9 @@ int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& te
 int filereplace(const std::string& temppath, std::string_view dospath);
 int fileremove(const std::string& hostpath);
 
-// Copies count bytes from position from of source to position to of target,
-// through the kernel where it can, else through one fixed buffer: memory does
-// not grow with count. Neither file's position moves. copied falls short of
+// Copies count bytes from position from of source to position to of target
+// through one fixed buffer: memory does not grow with count. Neither file's
+// position moves. copied falls short of
 // count when the source ends first or the target's disk is full (code 0 then,
 // as for filewrite); end tells which. Moving data down inside one file (the
 // same handle, to before from) is safe.

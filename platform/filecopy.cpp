@@ -1,14 +1,18 @@
 // Copying a stretch of bytes between open files without holding it in memory.
+//
+// Through one fixed buffer with pread and pwrite: for the unaligned offsets a
+// library has, this is as fast as copy_file_range or faster, and it moves data
+// down inside one file safely.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 #include "platform/dosfile.h"
 
 namespace {
 
-// One fixed transfer buffer: memory stays the same whatever the file sizes.
 constexpr std::size_t COPY_BUFFER_BYTES = 1 << 20;
 unsigned char copybuffer[COPY_BUFFER_BYTES];
 
@@ -22,80 +26,18 @@ int copyerror(int err) {
     }
 }
 
-bool diskfull(int err) { return err == ENOSPC || err == EFBIG; }
-
-// Errors after which the kernel copy is simply not available for these files.
-bool kernelcopyunsupported(int err) {
-    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF;
-}
-
-struct Copy {
-    FileHandle source, target;
-    off_t from, to;
-    std::uint64_t left;
-    std::uint64_t& copied;
-    FileCopyEnd& end;
-};
-
-void advance(Copy& c, std::uint64_t n) {
-    c.from += static_cast<off_t>(n);
-    c.to += static_cast<off_t>(n);
-    c.left -= n;
-    c.copied += n;
-}
-
-// False when the kernel cannot copy between these files at all; the caller
-// then goes on through the buffer.
-bool kernelcopy(Copy& c, int& code) {
-    while (c.left > 0) {
-        std::size_t chunk = c.left > (1u << 30) ? (1u << 30) : static_cast<std::size_t>(c.left);
-        ssize_t n = copy_file_range(c.source, &c.from, c.target, &c.to, chunk, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (c.copied == 0 && kernelcopyunsupported(errno)) return false;
-            if (diskfull(errno)) c.end = FileCopyEnd::targetfull;
-            else code = copyerror(errno);
-            return true;
-        }
-        if (n == 0) {
-            c.end = FileCopyEnd::sourceended;
-            return true;
-        }
-        // copy_file_range has moved from and to itself.
-        c.left -= static_cast<std::uint64_t>(n);
-        c.copied += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
-int buffercopy(Copy& c) {
-    while (c.left > 0) {
-        std::size_t want = c.left > COPY_BUFFER_BYTES ? COPY_BUFFER_BYTES : static_cast<std::size_t>(c.left);
-        ssize_t got = pread(c.source, copybuffer, want, c.from);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return copyerror(errno);
-        }
-        if (got == 0) {
-            c.end = FileCopyEnd::sourceended;
+// Writes got bytes of the buffer at to; put is what arrived. 0 or a DOS code.
+int putchunk(FileHandle target, off_t to, std::size_t got, std::size_t& put, bool& full) {
+    put = 0;
+    while (put < got) {
+        ssize_t n = pwrite(target, copybuffer + put, got - put, to + static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == ENOSPC || errno == EFBIG)) {
+            full = true;
             return DOS_OK;
         }
-        std::size_t put = 0;
-        while (put < static_cast<std::size_t>(got)) {
-            ssize_t n = pwrite(c.target, copybuffer + put, static_cast<std::size_t>(got) - put,
-                               c.to + static_cast<off_t>(put));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                advance(c, put);
-                if (diskfull(errno)) {
-                    c.end = FileCopyEnd::targetfull;
-                    return DOS_OK;
-                }
-                return copyerror(errno);
-            }
-            put += static_cast<std::size_t>(n);
-        }
-        advance(c, put);
+        if (n < 0) return copyerror(errno);
+        put += static_cast<std::size_t>(n);
     }
     return DOS_OK;
 }
@@ -109,12 +51,24 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     (void)limitsignalignored;
     copied = 0;
     end = FileCopyEnd::complete;
-    if (from > static_cast<std::uint64_t>(INT64_MAX) - count || to > static_cast<std::uint64_t>(INT64_MAX) - count)
-        return DOS_GENERAL_FAILURE;
-    Copy c{source, target, static_cast<off_t>(from), static_cast<off_t>(to), count, copied, end};
-    int code = DOS_OK;
-    // Within one file the ranges may overlap, which the kernel copy refuses;
-    // the buffer moves data down safely chunk by chunk.
-    if (source != target && kernelcopy(c, code)) return code;
-    return buffercopy(c);
+    constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
+    if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
+    while (copied < count) {
+        std::uint64_t left = count - copied;
+        std::size_t want = left > COPY_BUFFER_BYTES ? COPY_BUFFER_BYTES : static_cast<std::size_t>(left);
+        ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return copyerror(errno);
+        if (got == 0) {
+            end = FileCopyEnd::sourceended;
+            return DOS_OK;
+        }
+        std::size_t put = 0;
+        bool full = false;
+        int code = putchunk(target, static_cast<off_t>(to + copied), static_cast<std::size_t>(got), put, full);
+        copied += put;
+        if (full) end = FileCopyEnd::targetfull;
+        if (code != DOS_OK || full) return code;
+    }
+    return DOS_OK;
 }

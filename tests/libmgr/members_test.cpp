@@ -52,6 +52,22 @@ TEST(ListMembers, LinesLineUpWhateverTheNameLength) {
     EXPECT_EQ(afterbanner(hoard(dir, {"EMPTY.LIB"})), "Searching EMPTY.LIB\nNo files found\n");
 }
 
+TEST(ListMembers, ThousandsOfSmallMembersAllListAndAreFound) {
+    TempDir dir;
+    std::vector<Member> many;
+    for (int i = 0; i < 3000; ++i) many.push_back({"M" + std::to_string(i), std::string(static_cast<std::size_t>(i % 23), 'm')});
+    std::vector<std::uint8_t> library = librarybytes(-77, "", many);
+    writebytes(dir.file("MANY.LIB"), library);
+    RunResult run = hoard(dir, {"MANY.LIB"});
+    EXPECT_NE(run.out.find("Filename : M2999            Status :   0      Size : 9\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Total Files : 3000         Size of MANY.LIB : " + std::to_string(library.size()) + "\n"),
+              std::string::npos);
+    hoard(dir, {"MANY.LIB", "*M2999", "-M1"});
+    EXPECT_EQ(readtext(dir.file("M2999")), std::string(9, 'm'));
+    many.erase(many.begin() + 1);
+    EXPECT_EQ(readbytes(dir.file("MANY.LIB")), librarybytes(-77, "", many));
+}
+
 TEST(RemoveMember, LaterMembersMoveDownAndTheFileShrinks) {
     TempDir dir;
     std::vector<Member> three = {{"A.TXT", patterned(70000, 2)}, {"B.TXT", patterned(5, 3)}, {"C.TXT", patterned(30000, 4)}};
