@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip tar time
 
 .PHONY: demo test bench build clean
 
