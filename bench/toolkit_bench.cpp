@@ -1,8 +1,6 @@
 // The toolkit's drawing beside SDL2 8-bit software surfaces and Allegro 4 8-bit
 // memory bitmaps: the same work from one fixed-seed generator, on 320 x 200.
 // Prints the medians and each toolkit figure's ratio to its fastest peer.
-#define ALLEGRO_NO_MAGIC_MAIN
-#include <allegro.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/toolkit_peers.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 
@@ -74,29 +73,22 @@ void toolkitclear(benchmark::State& state) {
     }
 }
 
-void toolkitrects(benchmark::State& state) {
+// Each shape in its colour through one of the toolkit's four-coordinate operations.
+void toolkitshapes(benchmark::State& state, const std::vector<Shape>& shapes,
+                   void (*draw)(std::int16_t, std::int16_t, std::int16_t, std::int16_t)) {
     graphicsmode();
     for (auto _ : state) {
-        for (const Shape& r : work().rects) {
-            setdrawcolor(static_cast<std::int16_t>(r.colour));
-            fillrect(static_cast<std::int16_t>(r.x1), static_cast<std::int16_t>(r.y1), static_cast<std::int16_t>(r.x2),
-                     static_cast<std::int16_t>(r.y2));
+        for (const Shape& s : shapes) {
+            setdrawcolor(static_cast<std::int16_t>(s.colour));
+            draw(static_cast<std::int16_t>(s.x1), static_cast<std::int16_t>(s.y1), static_cast<std::int16_t>(s.x2),
+                 static_cast<std::int16_t>(s.y2));
         }
         benchmark::ClobberMemory();
     }
 }
 
-void toolkitlines(benchmark::State& state) {
-    graphicsmode();
-    for (auto _ : state) {
-        for (const Shape& l : work().lines) {
-            setdrawcolor(static_cast<std::int16_t>(l.colour));
-            drawline(static_cast<std::int16_t>(l.x1), static_cast<std::int16_t>(l.y1), static_cast<std::int16_t>(l.x2),
-                     static_cast<std::int16_t>(l.y2));
-        }
-        benchmark::ClobberMemory();
-    }
-}
+void toolkitrects(benchmark::State& state) { toolkitshapes(state, work().rects, fillrect); }
+void toolkitlines(benchmark::State& state) { toolkitshapes(state, work().lines, drawline); }
 
 void toolkitblits(benchmark::State& state, const std::vector<std::uint8_t>& pixels, int mode) {
     graphicsmode();
@@ -134,16 +126,6 @@ void limitmemcpy(benchmark::State& state) {
 }
 
 // --- Allegro 4 -----------------------------------------------------------
-
-BITMAP* allegroscreen() {
-    static BITMAP* bitmap = [] {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(8);
-        return create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
-    }();
-    clear_to_color(bitmap, 0);
-    return bitmap;
-}
 
 BITMAP* allegrobitmap(const std::vector<std::uint8_t>& pixels) {
     BITMAP* bitmap = create_bitmap_ex(8, SIDE, SIDE);

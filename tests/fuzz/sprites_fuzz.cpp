@@ -1,32 +1,13 @@
 // The sprite loader on arbitrary file bytes: every block it makes has a size
 // a block can have, and releasing the set gives all its memory back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "platform/heap.h"
+#include "tests/fuzz/scratchfile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
-
-namespace {
-
-const std::string& scratchfile() {
-    static std::string path = [] {
-        std::string pattern = "/tmp/qvg-spritefuzz-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0) std::abort();
-        close(fd);
-        static std::string removed = pattern;
-        std::atexit([] { unlink(removed.c_str()); });
-        return pattern;
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool started = [] {
