@@ -36,8 +36,8 @@ TEST_F(LibraryReader, WithoutALibraryGivesNull) {
 
 TEST_F(LibraryReader, KeepsItsOwnCopyOfTheNameAndSwitchesLibraries) {
     std::string first = dir.file("ONE.LIB"), second = dir.file("TWO.LIB");
-    writebytes(first, handlibrary(5, "", {{"A.TXT", "one"}}));
-    writebytes(second, handlibrary(9, "", {{"A.TXT", "two"}}));
+    writebytes(first, librarybytes(5, "", {{"A.TXT", "one"}}));
+    writebytes(second, librarybytes(9, "", {{"A.TXT", "two"}}));
     std::string name = first;
     setlibfile(name.c_str());
     name.assign(name.size(), 'x');
@@ -51,7 +51,7 @@ TEST_F(LibraryReader, KeepsItsOwnCopyOfTheNameAndSwitchesLibraries) {
 
 TEST_F(LibraryReader, LoadsMembersByTheirSize) {
     std::string big(LIB2BUF_MAX_BYTES, 'b');
-    use(handlibrary(-1, "", {{"A.TXT", "hello"}, {"EMPTY.DAT", ""}, {"BIG.DAT", big},
+    use(librarybytes(-1, "", {{"A.TXT", "hello"}, {"EMPTY.DAT", ""}, {"BIG.DAT", big},
                              {"BIGGER.DAT", big + "!"}, {"LAST.TXT", "end"}}));
     std::uint32_t size = 0;
     EXPECT_EQ(membertext("a.txt", &size), "hello");
@@ -83,7 +83,7 @@ TEST_F(LibraryReader, ChecksThePasswordInAnyLetterCase) {
         {"ABCDEFGHIJKLMNO", "abcdefghijklmnoPQR", true},  // only the first 15 count
     };
     for (const Case& c : cases) {
-        use(handlibrary(1512848253, c.stored, {{"A.TXT", "hello"}}), c.given);
+        use(librarybytes(1512848253, c.stored, {{"A.TXT", "hello"}}), c.given);
         RunResult run = inchild([] { std::printf("%s", membertext("A.TXT").c_str()); });
         EXPECT_EQ(run.status, c.accepted ? 0 : 1) << c.stored << " / " << c.given;
         EXPECT_EQ(run.out, c.accepted ? "hello" : "Incorrect password") << c.stored << " / " << c.given;
@@ -91,8 +91,8 @@ TEST_F(LibraryReader, ChecksThePasswordInAnyLetterCase) {
 }
 
 TEST_F(LibraryReader, FailuresEndTheProgramWithTheirMessage) {
-    auto protectedlibrary = handlibrary(77, "KEY", {{"A.TXT", "hello"}, {"B.TXT", "world"}});
-    auto cutshort = handlibrary(77, "", {{"A.TXT", "hello"}});
+    auto protectedlibrary = librarybytes(77, "KEY", {{"A.TXT", "hello"}, {"B.TXT", "world"}});
+    auto cutshort = librarybytes(77, "", {{"A.TXT", "hello"}});
     putle32(cutshort.data() + 21 + 15, 6);
     std::vector<std::uint8_t> tooshort(protectedlibrary.begin(), protectedlibrary.begin() + 12);
     std::string missing = dir.file("MISSING.LIB");
@@ -127,7 +127,7 @@ TEST_F(LibraryReader, FailuresEndTheProgramWithTheirMessage) {
 }
 
 TEST_F(LibraryReader, MemberBeyondTheFreeMemoryEndsTheProgram) {
-    use(handlibrary(3, "", {{"A.TXT", std::string(1000, 'a')}}));
+    use(librarybytes(3, "", {{"A.TXT", std::string(1000, 'a')}}));
     RunResult run = inchild([] {
         heapsetlimit(heapinuse() + 999);
         membertext("A.TXT");
@@ -137,7 +137,7 @@ TEST_F(LibraryReader, MemberBeyondTheFreeMemoryEndsTheProgram) {
 }
 
 TEST_F(LibraryReader, MemberReadsStopAtTheRecordedSize) {
-    use(handlibrary(3, "", {{"A.TXT", "hello"}, {"B.TXT", "next member"}}));
+    use(librarybytes(3, "", {{"A.TXT", "hello"}, {"B.TXT", "next member"}}));
     openlibmember("A.TXT");
     char buffer[64] = {};
     EXPECT_EQ(readlibmember(buffer, sizeof buffer), 5u);
@@ -147,7 +147,7 @@ TEST_F(LibraryReader, MemberReadsStopAtTheRecordedSize) {
     EXPECT_EQ(libstream, NOFILE);
 
     // A last member cut short reads up to the end of the file.
-    auto cutshort = handlibrary(3, "", {{"A.TXT", "hello"}});
+    auto cutshort = librarybytes(3, "", {{"A.TXT", "hello"}});
     putle32(cutshort.data() + 21 + 15, 1000);
     use(cutshort);
     openlibmember("A.TXT");

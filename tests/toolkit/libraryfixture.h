@@ -1,5 +1,5 @@
 #pragma once
-// Library files built byte by byte, and a fixture, for tests of the member reader.
+// A fixture for tests of the member reader, and fatal exits caught in a child.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,34 +8,13 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "formats/library.h"
+#include "tests/libmgr/hoardtest.h"
 #include "tests/support/cli.h"
 #include "toolkit/library.h"
-
-inline std::vector<std::uint8_t> handlibrary(std::int32_t seed, const std::string& password,
-                                             const std::vector<std::pair<std::string, std::string>>& members) {
-    LibraryHeader header;
-    header.seed = seed;
-    scramblepassword(header.password, password, seed);
-    std::uint8_t raw[LIBRARY_HEADER_BYTES];
-    encodeheader(header, raw);
-    std::vector<std::uint8_t> bytes(raw, raw + sizeof raw);
-    for (const auto& [name, data] : members) {
-        MemberEntry entry;
-        scramblename(entry, name, seed);
-        entry.size = static_cast<std::uint32_t>(data.size());
-        std::uint8_t e[MEMBER_ENTRY_BYTES];
-        encodeentry(entry, e);
-        bytes.insert(bytes.end(), e, e + sizeof e);
-        bytes.insert(bytes.end(), data.begin(), data.end());
-    }
-    return bytes;
-}
 
 // Runs body in a child process, as the fatal exits end the process: its
 // standard output and exit status (0 when body returns).
@@ -75,12 +54,6 @@ protected:
         writebytes(dir.file("GAME.LIB"), bytes);
         setlibfile(dir.file("GAME.LIB").c_str());
         setlibpassword(password);
-    }
-    // Runs the library manager in the test's directory.
-    RunResult hoard(const std::vector<std::string>& args) {
-        RunOptions options;
-        options.cwd = dir.path();
-        return runprogram(HOARD_PATH, args, options);
     }
     TempDir dir;
 };

@@ -31,7 +31,7 @@ TEST_F(LibraryReader, ReadsWhatTheManagerWrote) {
     writetext(dir.file("BIG.DAT"), std::string(LIB2BUF_MAX_BYTES, 'b'));
     writetext(dir.file("BIGGER.DAT"), std::string(LIB2BUF_MAX_BYTES + 1, 'c'));
     writetext(dir.file("TAIL.TXT"), "tail");
-    ASSERT_EQ(hoard({"GAME.LIB", "+a.txt", "+sub/deep.dat", "+EMPTY", "+BIG.DAT", "+BIGGER.DAT", "+TAIL.TXT"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+a.txt", "+sub/deep.dat", "+EMPTY", "+BIG.DAT", "+BIGGER.DAT", "+TAIL.TXT"}).status, 0);
     setlibfile(dir.file("GAME.LIB").c_str());
 
     struct Case {
@@ -62,8 +62,8 @@ TEST_F(LibraryReader, ReadsWhatTheManagerWrote) {
 
 TEST_F(LibraryReader, ChecksThePasswordTheManagerSet) {
     writetext(dir.file("A.TXT"), "alpha");
-    ASSERT_EQ(hoard({"PLAIN.LIB", "+A.TXT"}).status, 0);
-    ASSERT_EQ(hoard({"LOCKED.LIB", "+A.TXT", "+$Open.Sesame"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"PLAIN.LIB", "+A.TXT"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"LOCKED.LIB", "+A.TXT", "+$Open.Sesame"}).status, 0);
     struct Case {
         const char* library;
         const char* password;
@@ -105,7 +105,7 @@ TEST_F(LibraryReader, AFontMemberKeepsItsTrueLength) {
     for (int code = 0; code < FONT_GLYPHS; ++code) putle16(font.data() + font.size() - FONT_TABLE_BYTES + 2 * code, offsets[code]);
     writebytes(dir.file("LETTERS.VGF"), font);
     writetext(dir.file("NEXT.TXT"), "next");
-    ASSERT_EQ(hoard({"GAME.LIB", "+LETTERS.VGF", "+NEXT.TXT"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+LETTERS.VGF", "+NEXT.TXT"}).status, 0);
 
     setlibfile(dir.file("GAME.LIB").c_str());
     std::uint32_t size = 0;

@@ -46,7 +46,7 @@ protected:
 TEST_F(SpritesFromLibrary, LoadsTheMemberNotTheLooseFile) {
     std::string sprites = spritefile({{3, 2, 7}, {1, 1, 9}});
     writetext(dir.file("TITLE.SPR"), spritefile({{8, 8, 3}}));  // a loose file of the same name is not read
-    use(handlibrary(42, "PW", {{"A.TXT", "hello"}, {"TITLE.SPR", sprites}, {"NEXT.SPR", spritefile({{5, 5, 1}})}}), "pw");
+    use(librarybytes(42, "PW", {{"A.TXT", "hello"}, {"TITLE.SPR", sprites}, {"NEXT.SPR", spritefile({{5, 5, 1}})}}), "pw");
     EXPECT_EQ(loadspritefile(palette, "title.spr", table), 0);
     EXPECT_EQ(libstream, NOFILE);
     ASSERT_EQ(spriteinuse[1], 1);
@@ -63,7 +63,7 @@ TEST_F(SpritesFromLibrary, AMemberCutShortEndsAtItsRecordedSize) {
     // The recorded size ends inside the first sprite's pixels; the bytes that
     // follow (the rest of it and a second sprite) must not be read.
     std::string sprites = spritefile({{4, 4, 7}, {2, 2, 9}});
-    auto bytes = handlibrary(42, "", {{"CUT.SPR", sprites}});
+    auto bytes = librarybytes(42, "", {{"CUT.SPR", sprites}});
     std::uint32_t cut = 2 + 13 + 768 + 2 + 6 + 10;
     putle32(bytes.data() + 21 + 15, cut);
     use(bytes);
@@ -76,7 +76,7 @@ TEST_F(SpritesFromLibrary, AMemberCutShortEndsAtItsRecordedSize) {
 
 TEST_F(SpritesFromLibrary, AMissingMemberEndsTheProgram) {
     writetext(dir.file("TITLE.SPR"), spritefile({{8, 8, 3}}));
-    use(handlibrary(42, "", {{"A.TXT", "hello"}}));
+    use(librarybytes(42, "", {{"A.TXT", "hello"}}));
     RunResult run = inchild([&] { loadspritefile(palette, "TITLE.SPR", table); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "File not found in library: TITLE.SPR");
@@ -86,7 +86,7 @@ TEST_F(SpritesFromLibrary, LoadsAMemberTheManagerAdded) {
     std::string sprites = spritefile({{3, 2, 7}, {1, 1, 9}, {320, 200, 5}});
     writetext(dir.file("HERO.SPR"), sprites);
     writetext(dir.file("A.TXT"), "hello");
-    ASSERT_EQ(hoard({"GAME.LIB", "+A.TXT", "+HERO.SPR", "+A.TXT", "+$key"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+A.TXT", "+HERO.SPR", "+A.TXT", "+$key"}).status, 0);
 
     // What the loose file loads, for comparison.
     Palette loosepalette{};
