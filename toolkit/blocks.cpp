@@ -2,6 +2,10 @@
 #include "toolkit/blocks.h"
 
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formats/bytes.h"
 #include "platform/heap.h"
@@ -12,10 +16,50 @@ namespace {
 
 int clampto(int v, int high) { return v < 0 ? 0 : (v > high ? high : v); }
 
-// Mode 1: a source byte of 0 leaves the surface as it is. Written as a select
-// on every byte so the compiler turns it into vector blends.
+// Mode 0 for one row. Rows of blocks are short, so fixed-size pieces (which
+// compile to plain vector moves) beat a call to memcpy; the last piece may
+// overlap the one before it.
+inline void copyrow(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
+    auto piece = [&](std::size_t at, auto size) {
+        std::uint8_t bytes[decltype(size)::value];
+        std::memcpy(bytes, src + at, sizeof bytes);
+        std::memcpy(dst + at, bytes, sizeof bytes);
+    };
+    using sixteen = std::integral_constant<std::size_t, 16>;
+    if (count >= 16) {
+        if (count > 64) {
+            std::memcpy(dst, src, count);
+            return;
+        }
+        for (std::size_t at = 0; at + 16 < count; at += 16) piece(at, sixteen{});
+        piece(count - 16, sixteen{});
+    } else if (count >= 8) {
+        piece(0, std::integral_constant<std::size_t, 8>{});
+        piece(count - 8, std::integral_constant<std::size_t, 8>{});
+    } else if (count >= 4) {
+        piece(0, std::integral_constant<std::size_t, 4>{});
+        piece(count - 4, std::integral_constant<std::size_t, 4>{});
+    } else {
+        for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
+    }
+}
+
+// Mode 1: a source byte of 0 leaves the surface as it is. Sixteen bytes at a
+// time where SSE2 is there (every x86-64): the source's zero bytes select the
+// surface's. Elsewhere a select on every byte, which compilers vectorise at -O3.
 inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int count) {
-    for (int i = 0; i < count; ++i) dst[i] = src[i] != 0 ? src[i] : dst[i];
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i keep = _mm_cmpeq_epi8(s, zero);
+        d = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), d);
+    }
+#endif
+    for (; i < count; ++i) dst[i] = src[i] != 0 ? src[i] : dst[i];
 }
 
 }  // namespace
@@ -66,7 +110,7 @@ void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t 
     int rows = last - py + 1;
     auto count = static_cast<std::size_t>(visible);
     if (mode == 0) {
-        for (int r = 0; r < rows; ++r) std::memcpy(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, count);
+        for (int r = 0; r < rows; ++r) copyrow(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, count);
     } else {
         for (int r = 0; r < rows; ++r) copytransparent(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, visible);
     }

@@ -70,18 +70,20 @@ std::vector<std::uint8_t> expectedafter(const std::vector<std::uint8_t>& before,
     return screen;
 }
 
-TEST_F(Blocks, DrawBlockOverhangingEachEdgeShowsExactlyWhatIsInside) {
+// Draws a w x h block, with zeros among its pixels, at positions that overhang
+// each edge, two edges, both sides, and none, of several clip rectangles.
+void checkoverhangs(int w, int h) {
     struct Clip {
         int left, top, right, bottom;
     };
     const Clip clips[] = {{0, 0, 319, 199}, {50, 40, 90, 70}, {60, 60, 64, 61}};
-    Block* block = patternblock(30, 20);
-    for (int i = 0; i < 30 * 20; i += 3) block[4 + i] = 0;  // zeros for mode 1
+    Block* block = patternblock(w, h);
+    for (int i = 0; i < w * h; i += 3) block[4 + i] = 0;
     for (const Clip& c : clips) {
-        // Positions overhanging each edge, two edges, both sides, and none.
-        const int xs[] = {c.left - 40, c.left - 29, c.left - 5, c.left, c.right - 29, c.right - 10, c.right, c.right + 1,
-                          c.left - 35};
-        const int ys[] = {c.top - 25, c.top - 19, c.top - 3, c.top, c.bottom - 19, c.bottom - 4, c.bottom, c.bottom + 1};
+        const int xs[] = {c.left - w - 10, c.left - w + 1, c.left - w + 3, c.left - 5, c.left - 3, c.left,
+                          c.right - w + 1, c.right - 10,    c.right - 2,     c.right,    c.right + 1, c.left - w + 5};
+        const int ys[] = {c.top - h - 5,      c.top - h + 1, c.top - 3, c.top,
+                          c.bottom - h + 1, c.bottom - 4,  c.bottom,  c.bottom + 1};
         for (int mode = 0; mode <= 1; ++mode)
             for (int x : xs)
                 for (int y : ys) {
@@ -91,10 +93,16 @@ TEST_F(Blocks, DrawBlockOverhangingEachEdgeShowsExactlyWhatIsInside) {
                     std::vector<std::uint8_t> before = surface();
                     drawblock(x, y, block, mode);
                     ASSERT_EQ(surface(), expectedafter(before, block, x, y, mode))
-                        << "clip " << c.left << "," << c.top << " block at " << x << "," << y << " mode " << mode;
+                        << w << "x" << h << " clip " << c.left << "," << c.top << " at " << x << "," << y << " mode "
+                        << mode;
                 }
     }
     releaseblock(block);
+}
+
+TEST_F(Blocks, DrawBlockOverhangingEachEdgeShowsExactlyWhatIsInside) {
+    checkoverhangs(30, 20);
+    checkoverhangs(100, 7);
 }
 
 TEST_F(Blocks, DocumentedOverhangs) {
