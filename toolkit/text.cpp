@@ -24,95 +24,110 @@ constexpr std::array<std::uint64_t, 256> ROW_MASKS = [] {
 
 constexpr std::uint64_t spread(std::uint8_t colour) { return 0x0101010101010101ull * colour; }
 
-// What one glyph writes: which kind of pixel is drawn, and in what colour.
-struct Ink {
+// Everything one string needs to know about how its glyphs are drawn, taken
+// from the text state and the clip rectangle once.
+struct Pen {
     bool set;    // set pixels drawn in fore
     bool clear;  // clear pixels drawn in back
-    std::uint8_t fore;
-    std::uint8_t back;
+    std::uint8_t fore, back;
+    std::uint64_t setmask, clearmask, forebytes, backbytes;
+    int left, top, right, bottom;  // the clip rectangle cut to the surface
+    bool inked = false;            // a pixel has been drawn, in colour
+    std::uint8_t colour = 0;
 };
 
-Ink currentink() {
-    return {texttrans != 1, texttrans != 0, static_cast<std::uint8_t>(textfore), static_cast<std::uint8_t>(textback)};
+Pen currentpen() {
+    Pen pen;
+    pen.set = texttrans != 1;
+    pen.clear = texttrans != 0;
+    pen.fore = static_cast<std::uint8_t>(textfore);
+    pen.back = static_cast<std::uint8_t>(textback);
+    pen.setmask = pen.set ? ~0ull : 0;
+    pen.clearmask = pen.clear ? ~0ull : 0;
+    pen.forebytes = spread(pen.fore);
+    pen.backbytes = spread(pen.back);
+    pen.left = std::max<int>(clipleft, 0);
+    pen.top = std::max<int>(cliptop, 0);
+    pen.right = std::min<int>(clipright, SCREEN_WIDTH - 1);
+    pen.bottom = std::min<int>(clipbottom, SCREEN_HEIGHT - 1);
+    if (screenbase == nullptr) pen.right = pen.left - 1;  // nothing to draw on
+    return pen;
 }
 
-// The clip rectangle cut to the surface: the pixels text may write.
-struct Area {
-    int left, top, right, bottom;
-};
-
-Area writablearea() {
-    return {std::max<int>(clipleft, 0), std::max<int>(cliptop, 0), std::min<int>(clipright, SCREEN_WIDTH - 1),
-            std::min<int>(clipbottom, SCREEN_HEIGHT - 1)};
+// drawcolor holds the colour of the last pixel drawn, as if every pixel went
+// through setdrawcolor.
+void finish(const Pen& pen) {
+    if (pen.inked) setdrawcolor(pen.colour);
 }
 
-// Eight pixels of one glyph row byte at dst, all inside the writable area.
-inline void paintbyte(std::uint8_t* dst, std::uint8_t bits, std::uint64_t setmask, std::uint64_t clearmask,
-                      std::uint64_t fore, std::uint64_t back) {
+// Eight pixels of one glyph row byte at dst, all inside the clip rectangle.
+inline void paintbyte(const Pen& pen, std::uint8_t* dst, std::uint8_t bits) {
     const std::uint64_t mask = ROW_MASKS[bits];
-    const std::uint64_t set = mask & setmask;
-    const std::uint64_t clear = ~mask & clearmask;
+    const std::uint64_t set = mask & pen.setmask;
+    const std::uint64_t clear = ~mask & pen.clearmask;
     std::uint64_t pixels;
     std::memcpy(&pixels, dst, 8);
-    pixels = (pixels & ~(set | clear)) | (fore & set) | (back & clear);
+    pixels = (pixels & ~(set | clear)) | (pen.forebytes & set) | (pen.backbytes & clear);
     std::memcpy(dst, &pixels, 8);
 }
 
 // Glyph rows first..last (inclusive), row i on surface row y + i, columns
 // j0..j1 of the 8 x rowbytes painted cell on surface column x + j.
-void paintrows(const std::uint8_t* bitmap, int rowbytes, int first, int last, int x, int y, int j0, int j1,
-               const Ink& ink) {
-    const std::uint64_t setmask = ink.set ? ~0ull : 0;
-    const std::uint64_t clearmask = ink.clear ? ~0ull : 0;
-    const std::uint64_t fore = spread(ink.fore);
-    const std::uint64_t back = spread(ink.back);
+void paintrows(const Pen& pen, const std::uint8_t* bitmap, int rowbytes, int first, int last, int x, int y, int j0,
+               int j1) {
     const bool wholerows = j0 == 0 && j1 == 8 * rowbytes - 1;
     for (int i = first; i <= last; ++i) {
         const std::uint8_t* row = bitmap + static_cast<std::size_t>(i) * rowbytes;
         std::uint8_t* line = screenbase + (y + i) * SCREEN_WIDTH;
         if (wholerows) {
-            for (int k = 0; k < rowbytes; ++k) paintbyte(line + x + 8 * k, row[k], setmask, clearmask, fore, back);
+            for (int k = 0; k < rowbytes; ++k) paintbyte(pen, line + x + 8 * k, row[k]);
             continue;
         }
         for (int j = j0; j <= j1; ++j) {
             const bool isset = (row[j >> 3] & (0x80 >> (j & 7))) != 0;
-            if (isset ? ink.set : ink.clear) line[x + j] = isset ? ink.fore : ink.back;
+            if (isset ? pen.set : pen.clear) line[x + j] = isset ? pen.fore : pen.back;
         }
     }
 }
 
-// The colour of the last pixel drawn in row order, as if every pixel of the
-// glyph went through setdrawcolor; false when the ink draws none of them.
-bool lastcolour(const std::uint8_t* bitmap, std::size_t bytes, const Ink& ink, std::uint8_t& colour) {
-    if (bytes == 0) return false;
+// Notes the colour of the glyph's last drawn pixel in row order, whether or
+// not it lies inside the clip rectangle.
+void notecolour(Pen& pen, const std::uint8_t* bitmap, std::size_t bytes) {
+    if (bytes == 0) return;
     const bool lastset = (bitmap[bytes - 1] & 1) != 0;
-    if (lastset ? ink.set : ink.clear) {
-        colour = lastset ? ink.fore : ink.back;
-        return true;
+    if (lastset ? pen.set : pen.clear) {
+        pen.inked = true;
+        pen.colour = lastset ? pen.fore : pen.back;
+        return;
     }
     // Only one kind of pixel is drawn, and the last one is of the other kind.
-    const std::uint8_t other = ink.set ? 0x00 : 0xFF;
-    if (!std::any_of(bitmap, bitmap + bytes, [other](std::uint8_t b) { return b != other; })) return false;
-    colour = ink.set ? ink.fore : ink.back;
-    return true;
+    const std::uint8_t other = pen.set ? 0x00 : 0xFF;
+    if (std::any_of(bitmap, bitmap + bytes, [other](std::uint8_t b) { return b != other; })) {
+        pen.inked = true;
+        pen.colour = pen.set ? pen.fore : pen.back;
+    }
 }
 
 // Draws a glyph of height rows of rowbytes bytes with its top-left corner at
 // (x, y). Pixel places are 16-bit coordinates, so rows below 32767 wrap to
-// -32768 as the surface's coordinates do; only the writable area is written.
-void paintglyph(const std::uint8_t* bitmap, int rowbytes, int height, int x, int y) {
-    const Ink ink = currentink();
-    std::uint8_t colour = 0;
-    if (lastcolour(bitmap, static_cast<std::size_t>(height) * rowbytes, ink, colour)) setdrawcolor(colour);
-    const Area area = writablearea();
-    if (screenbase == nullptr || area.left > area.right || area.top > area.bottom) return;
-    const int j0 = std::max(0, area.left - x);
-    const int j1 = std::min(8 * rowbytes - 1, area.right - x);
+// -32768 as the surface's coordinates do; only the clip rectangle is written.
+void paintglyph(Pen& pen, const std::uint8_t* bitmap, int rowbytes, int height, int x, int y) {
+    notecolour(pen, bitmap, static_cast<std::size_t>(height) * rowbytes);
+    const int width = 8 * rowbytes;
+    if (x >= pen.left && x + width - 1 <= pen.right && y >= pen.top && y + height - 1 <= pen.bottom) {
+        std::uint8_t* line = screenbase + y * SCREEN_WIDTH + x;
+        for (int i = 0; i < height; ++i, line += SCREEN_WIDTH, bitmap += rowbytes)
+            for (int k = 0; k < rowbytes; ++k) paintbyte(pen, line + 8 * k, bitmap[k]);
+        return;
+    }
+    if (pen.left > pen.right || pen.top > pen.bottom) return;
+    const int j0 = std::max(0, pen.left - x);
+    const int j1 = std::min(width - 1, pen.right - x);
     if (j0 > j1) return;
     for (int wrap : {0, 65536}) {
-        const int first = std::max(0, area.top - y + wrap);
-        const int last = std::min(height - 1, area.bottom - y + wrap);
-        if (first <= last) paintrows(bitmap, rowbytes, first, last, x, y - wrap, j0, j1, ink);
+        const int first = std::max(0, pen.top - y + wrap);
+        const int last = std::min(height - 1, pen.bottom - y + wrap);
+        if (first <= last) paintrows(pen, bitmap, rowbytes, first, last, x, y - wrap, j0, j1);
     }
 }
 
@@ -122,15 +137,13 @@ int cellpixel(int cell) { return (cell - 1) * TEXT_CELL; }
 
 std::int16_t codeof(char byte) { return static_cast<std::int8_t>(byte); }
 
-}  // namespace
-
-std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
+std::int16_t drawglyph(Pen& pen, std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
     if (font == nullptr) {
         if (textgrid != 0 && outsidegrid(x, y)) return TEXT_CELL;
         if (code < 0 || code >= ROMFONT_GLYPHS) return TEXT_CELL;
         const int px = textgrid != 0 ? cellpixel(x) : x;
         const int py = textgrid != 0 ? cellpixel(y) : y;
-        paintglyph(romfont[code], 1, ROMFONT_ROWS, px, py);
+        paintglyph(pen, romfont[code], 1, ROMFONT_ROWS, px, py);
         return TEXT_CELL;
     }
     GlyphView glyph;
@@ -138,10 +151,19 @@ std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const F
     const auto advance = static_cast<std::int16_t>(glyph.width);
     if (textgrid != 0) {
         if (outsidegrid(x, y)) return advance;
-        paintglyph(glyph.bitmap, glyph.rowbytes, glyph.height, cellpixel(x), cellpixel(y));
+        paintglyph(pen, glyph.bitmap, glyph.rowbytes, glyph.height, cellpixel(x), cellpixel(y));
     } else {
-        paintglyph(glyph.bitmap, glyph.rowbytes, glyph.height, x, y);
+        paintglyph(pen, glyph.bitmap, glyph.rowbytes, glyph.height, x, y);
     }
+    return advance;
+}
+
+}  // namespace
+
+std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
+    Pen pen = currentpen();
+    const std::int16_t advance = drawglyph(pen, code, x, y, font);
+    finish(pen);
     return advance;
 }
 
@@ -149,15 +171,17 @@ void drawtext(std::int16_t x, std::int16_t y, const char* text, const FontImage*
     textx = x;
     texty = y;
     if (text == nullptr) return;
+    Pen pen = currentpen();
     if (textgrid == 0) {
         for (const char* p = text; *p != '\0'; ++p)
-            textx = static_cast<std::int16_t>(textx + drawchar(codeof(*p), textx, y, font));
-        return;
+            textx = static_cast<std::int16_t>(textx + drawglyph(pen, codeof(*p), textx, y, font));
+    } else {
+        // One cell per byte; cells past the right edge of the grid take nothing.
+        int cell = x;
+        for (const char* p = text; *p != '\0' && cell <= TEXT_GRID_COLUMNS; ++p, ++cell)
+            drawglyph(pen, codeof(*p), static_cast<std::int16_t>(cell), y, font);
     }
-    // One cell per byte; cells past the right edge of the grid take nothing.
-    int cell = x;
-    for (const char* p = text; *p != '\0' && cell <= TEXT_GRID_COLUMNS; ++p, ++cell)
-        drawchar(codeof(*p), static_cast<std::int16_t>(cell), y, font);
+    finish(pen);
 }
 
 long textwidth(const char* text, const FontImage* font) {

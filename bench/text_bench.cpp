@@ -1,0 +1,95 @@
+// Text output beside Allegro 4's textout_ex with its built-in 8 x 8 font: a
+// 40-character string drawn 100 times on 320 x 200, transparent and opaque.
+// Prints the medians and the toolkit's ratio to Allegro for each.
+#define ALLEGRO_NO_MAGIC_MAIN
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "toolkit/graphics.h"
+#include "toolkit/text.h"
+
+namespace {
+
+constexpr int STRINGS = 100;
+constexpr const char* LINE = "Creating Font File: 128 glyphs, 8 x 8 ok";  // 40 characters
+static_assert(std::char_traits<char>::length(LINE) == 40);
+
+int rowof(int i) { return (i * 37) % (SCREEN_HEIGHT - 8); }
+
+void toolkittext(benchmark::State& state, std::int16_t mode) {
+    graphicsmode();
+    textforecolor(15);
+    textbackcolor(1);
+    texttransparency(mode);
+    for (auto _ : state) {
+        for (int i = 0; i < STRINGS; ++i) drawtext(0, static_cast<std::int16_t>(rowof(i)), LINE);
+        benchmark::ClobberMemory();
+    }
+}
+
+BITMAP* allegroscreen() {
+    static BITMAP* bitmap = [] {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(8);
+        return create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }();
+    clear_to_color(bitmap, 0);
+    return bitmap;
+}
+
+void allegrotext(benchmark::State& state, int background) {
+    BITMAP* screen = allegroscreen();
+    for (auto _ : state) {
+        for (int i = 0; i < STRINGS; ++i) textout_ex(screen, font, LINE, 0, rowof(i), 15, background);
+        benchmark::ClobberMemory();
+    }
+}
+
+void toolkittransparent(benchmark::State& state) { toolkittext(state, 0); }
+void toolkitopaque(benchmark::State& state) { toolkittext(state, 2); }
+void allegrotransparent(benchmark::State& state) { allegrotext(state, -1); }
+void allegroopaque(benchmark::State& state) { allegrotext(state, 1); }
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;  // microseconds
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"text-transparent/toolkit", toolkittransparent},
+        {"text-transparent/allegro", allegrotransparent},
+        {"text-opaque/toolkit", toolkitopaque},
+        {"text-opaque/allegro", allegroopaque},
+    };
+    for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-18s %12s %12s  %s\n", "100 strings", "toolkit us", "allegro us", "ratio (target <= 1.00)");
+    for (const char* workload : {"text-transparent", "text-opaque"}) {
+        const std::string base(workload);
+        if (!reporter.medians.count(base + "/toolkit") || !reporter.medians.count(base + "/allegro")) continue;
+        const double toolkit = reporter.medians.at(base + "/toolkit"), allegro = reporter.medians.at(base + "/allegro");
+        std::printf("%-18s %12.3f %12.3f  %.2f\n", workload, toolkit, allegro, toolkit / allegro);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
