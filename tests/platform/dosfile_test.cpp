@@ -25,6 +25,20 @@ TEST(ResolvePath, ExactNameWinsThenFirstCaseInsensitiveMatch) {
     EXPECT_EQ(resolvepath(dir.file("DATA/NONE.TXT")), dir.file("Data/NONE.TXT"));
 }
 
+TEST(ResolvePath, FollowsFilesMadeAndRemovedBetweenLookups) {
+    TempDir dir;
+    writetext(dir.file("a.txt"), "a");
+    EXPECT_EQ(resolvepath(dir.file("A.TXT")), dir.file("a.txt"));
+    // Within the same tick of the clock the directory may look unchanged.
+    writetext(dir.file("b.txt"), "b");
+    EXPECT_EQ(resolvepath(dir.file("B.TXT")), dir.file("b.txt"));
+    unlink(dir.file("a.txt").c_str());
+    writetext(dir.file("A.tXt"), "a");
+    EXPECT_EQ(resolvepath(dir.file("A.TXT")), dir.file("A.tXt"));
+    unlink(dir.file("A.tXt").c_str());
+    EXPECT_EQ(resolvepath(dir.file("a.txt")), dir.file("a.txt"));
+}
+
 TEST(FileOpen, FailuresCarryDosCodes) {
     TempDir dir;
     writetext(dir.file("ro.txt"), "keep");
