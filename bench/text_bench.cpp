@@ -1,14 +1,13 @@
 // Text output beside Allegro 4's textout_ex with its built-in 8 x 8 font: a
 // 40-character string drawn 100 times on 320 x 200, transparent and opaque.
 // Prints the medians and the toolkit's ratio to Allegro for each.
-#define ALLEGRO_NO_MAGIC_MAIN
-#include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/medians.h"
+#include "bench/toolkit_peers.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
@@ -31,16 +30,6 @@ void toolkittext(benchmark::State& state, std::int16_t mode) {
     }
 }
 
-BITMAP* allegroscreen() {
-    static BITMAP* bitmap = [] {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(8);
-        return create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
-    }();
-    clear_to_color(bitmap, 0);
-    return bitmap;
-}
-
 void allegrotext(benchmark::State& state, int background) {
     BITMAP* screen = allegroscreen();
     for (auto _ : state) {
@@ -53,17 +42,6 @@ void toolkittransparent(benchmark::State& state) { toolkittext(state, 0); }
 void toolkitopaque(benchmark::State& state) { toolkittext(state, 2); }
 void allegrotransparent(benchmark::State& state) { allegrotext(state, -1); }
 void allegroopaque(benchmark::State& state) { allegrotext(state, 1); }
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;  // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
