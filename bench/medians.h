@@ -1,6 +1,6 @@
 #pragma once
-// A console reporter that also keeps the median of every benchmark, in the
-// benchmark's time unit, for printing ratios after the run.
+// Runs the registered benchmarks nine times each, prints them, and keeps the
+// median of every one (in its time unit) for printing ratios after the run.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -17,3 +17,15 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+inline std::map<std::string, double> runmedians(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.medians;
+}

@@ -53,19 +53,12 @@ int main(int argc, char** argv) {
         {"text-opaque/allegro", allegroopaque},
     };
     for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto medians = runmedians(argc, argv);
     std::printf("\n%-18s %12s %12s  %s\n", "100 strings", "toolkit us", "allegro us", "ratio (target <= 1.00)");
     for (const char* workload : {"text-transparent", "text-opaque"}) {
         const std::string base(workload);
-        if (!reporter.medians.count(base + "/toolkit") || !reporter.medians.count(base + "/allegro")) continue;
-        const double toolkit = reporter.medians.at(base + "/toolkit"), allegro = reporter.medians.at(base + "/allegro");
+        if (!medians.count(base + "/toolkit") || !medians.count(base + "/allegro")) continue;
+        const double toolkit = medians.at(base + "/toolkit"), allegro = medians.at(base + "/allegro");
         std::printf("%-18s %12.3f %12.3f  %.2f\n", workload, toolkit, allegro, toolkit / allegro);
     }
     benchmark::Shutdown();
