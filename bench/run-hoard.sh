@@ -3,6 +3,8 @@
 # (ar q), listing them (tar t, ar t, unzip -l), adding and extracting a
 # 256 MiB member (cp), removing the member in front of it (dd moving 256 MiB
 # inside one file). Prints the medians, the ratios and HOARD's peak memory.
+# The files are named in upper case as on DOS, and once more in lower case,
+# which HOARD upper-cases and then finds without regard to case.
 # Usage: bench/run-hoard.sh <bench build directory>
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
@@ -12,16 +14,19 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 echo "HOARD: preparing 2,000 small files and a 256 MiB file in $work"
-mkdir small big out
+mkdir small lower big out
 head -c $((2000 * 700)) /dev/urandom >pool
 (cd small && split -b 700 -a 4 --numeric-suffixes=1 --additional-suffix=.DAT ../pool F)
+(cd lower && split -b 700 -a 4 --numeric-suffixes=1 --additional-suffix=.dat ../pool f)
 rm pool
 mapfile -t names < <(cd small && ls)
 adds=$(printf ' +%s' "${names[@]}")
 plain=$(printf ' %s' "${names[@]}")
+lowadds=${adds,,}
+lowplain=${plain,,}
 head -c $((256 << 20)) /dev/urandom >big/BIG.DAT
 echo "first" >big/SMALL.TXT
-(cd small && "$hoard" "$work/small.lib" $adds >/dev/null && ar q "$work/small.a" $plain &&
+(cd small && "$hoard" "$work/small.lib" $adds >/dev/null && ar qS "$work/small.a" $plain 2>/dev/null &&
   tar cf "$work/small.tar" $plain && zip -q "$work/small.zip" $plain)
 (cd big && "$hoard" "$work/big.lib" +BIG.DAT >/dev/null && "$hoard" "$work/front.lib" +SMALL.TXT +BIG.DAT >/dev/null)
 cp front.lib dd.lib
@@ -35,7 +40,10 @@ slow() { hyperfine -N --warmup 1 --runs 10 --style basic --export-csv "$(csv "$1
 echo "HOARD: timing (hyperfine)"
 (cd small &&
   fast add --prepare "rm -f $work/add.lib $work/add.a" \
-    -n hoard "$hoard $work/add.lib$adds" -n ar "ar q $work/add.a$plain")
+    -n hoard "$hoard $work/add.lib$adds" -n ar "ar q $work/add.a$plain" -n arS "ar qS $work/add.a$plain")
+(cd lower &&
+  fast addlower --prepare "rm -f $work/add.lib $work/add.a" \
+    -n hoard "$hoard $work/add.lib$lowadds" -n ar "ar q $work/add.a$lowplain" -n arS "ar qS $work/add.a$lowplain")
 fast list -n hoard "$hoard $work/small.lib" -n tar "tar tf $work/small.tar" \
   -n ar "ar t $work/small.a" -n unzip "unzip -l $work/small.zip"
 (cd big &&
@@ -57,6 +65,9 @@ fastestlist=$(printf '%s\n' "$(median list tar)" "$(median list ar)" "$(median l
 echo
 echo "HOARD beside its peers (medians)"
 row "add 2,000 small files in one run" "$(median add hoard)" "ar q" "$(median add ar)" 1
+row "" "$(median add hoard)" "ar qS (no symbol index)" "$(median add arS)" 1
+row "add 2,000 lower-case files" "$(median addlower hoard)" "ar q" "$(median addlower ar)" 1
+row "" "$(median addlower hoard)" "ar qS (no symbol index)" "$(median addlower arS)" 1
 row "list 2,000 members" "$(median list hoard)" "fastest listing" "$fastestlist" 1
 printf '%-34s        tar t %s   ar t %s   unzip -l %s\n' "" "$(ms "$(median list tar)")" "$(ms "$(median list ar)")" \
   "$(ms "$(median list unzip)")"
