@@ -50,6 +50,12 @@ int ioerror(int err) {
     }
 }
 
+// Past the file-size limit a write must come back short, not kill the program.
+void ignorefilesizesignal() {
+    static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
+    (void)ignored;
+}
+
 // The read-only attribute: a file nobody may write.
 bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
@@ -97,9 +103,7 @@ int fileread(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t
 }
 
 int filewrite(FileHandle handle, const void* buffer, std::uint32_t count, std::uint32_t& put) {
-    // Past the file-size limit a write must come back short, not kill the program.
-    static const bool limitsignalignored = (std::signal(SIGXFSZ, SIG_IGN), true);
-    (void)limitsignalignored;
+    ignorefilesizesignal();
     put = 0;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (put < count) {
@@ -205,6 +209,59 @@ int filereplace(const std::string& temppath, std::string_view dospath) {
 
 int fileremove(const std::string& hostpath) {
     if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
+    return DOS_OK;
+}
+
+namespace {
+
+// One fixed transfer buffer for filecopy: pread and pwrite through it are as
+// fast as copy_file_range or faster for the unaligned offsets of a library,
+// and they move data down inside one file safely.
+constexpr std::size_t COPY_BUFFER_BYTES = 1 << 20;
+unsigned char copybuffer[COPY_BUFFER_BYTES];
+
+// Writes got bytes of the buffer at to; put is what arrived, full tells a disk that took no more.
+int putchunk(FileHandle target, off_t to, std::size_t got, std::size_t& put, bool& full) {
+    put = 0;
+    while (put < got) {
+        ssize_t n = pwrite(target, copybuffer + put, got - put, to + static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == ENOSPC || errno == EFBIG)) {
+            full = true;
+            return DOS_OK;
+        }
+        if (n < 0) return ioerror(errno);
+        put += static_cast<std::size_t>(n);
+    }
+    return DOS_OK;
+}
+
+}  // namespace
+
+int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint64_t to, std::uint64_t count,
+             std::uint64_t& copied, FileCopyEnd& end) {
+    ignorefilesizesignal();
+    copied = 0;
+    end = FileCopyEnd::complete;
+    constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
+    if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
+    while (copied < count) {
+        std::uint64_t left = count - copied;
+        std::size_t want = left > COPY_BUFFER_BYTES ? COPY_BUFFER_BYTES : static_cast<std::size_t>(left);
+        ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return ioerror(errno);
+        if (got == 0) {
+            end = FileCopyEnd::sourceended;
+            return DOS_OK;
+        }
+        std::size_t put = 0;
+        bool full = false;
+        int code = putchunk(target, static_cast<off_t>(to + copied), static_cast<std::size_t>(got), put, full);
+        copied += put;
+        if (full) end = FileCopyEnd::targetfull;
+        if (code != DOS_OK || full) return code;
+    }
     return DOS_OK;
 }
 
