@@ -107,7 +107,7 @@ void toolkitsprite(benchmark::State& state) { toolkitblits(state, work().sprite,
 // --- the physical limit --------------------------------------------------
 
 void limitmemset(benchmark::State& state) {
-    static std::uint8_t screen[SCREEN_BYTES];
+    alignas(64) static std::uint8_t screen[SCREEN_BYTES];
     int c = 0;
     for (auto _ : state) {
         std::memset(screen, ++c, sizeof screen);
@@ -117,7 +117,7 @@ void limitmemset(benchmark::State& state) {
 }
 
 void limitmemcpy(benchmark::State& state) {
-    static std::uint8_t from[SCREEN_BYTES], to[SCREEN_BYTES];
+    alignas(64) static std::uint8_t from[SCREEN_BYTES], to[SCREEN_BYTES];
     for (auto _ : state) {
         std::memcpy(to, from, sizeof to);
         benchmark::DoNotOptimize(to);
@@ -324,11 +324,16 @@ void printratios(const std::map<std::string, double>& medians) {
 int main(int argc, char** argv) {
     for (const Workload& w : workloads)
         for (const auto& [variant, fn] : w.variants)
-            benchmark::RegisterBenchmark((std::string(w.name) + "/" + variant).c_str(), fn)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string(w.name) + "/" + variant).c_str(), fn)
+                ->Unit(benchmark::kMicrosecond)
+                ->MinWarmUpTime(0.1)
+                ->MinTime(0.2);
+    // Medians of many short runs, interleaved: the figures stay steady on a busy machine.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
+    std::string repetitions = "--benchmark_repetitions=15";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), interleave.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
