@@ -1,12 +1,12 @@
 // The library member reader on arbitrary library bytes, member names and
 // passwords: the steps of a load in their order, without the fatal exits.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/scratchfile.h"
 #include "toolkit/library.h"
 
 namespace {
@@ -19,19 +19,6 @@ std::string take(const std::uint8_t*& data, std::size_t& size, std::size_t max) 
     data += 1 + length;
     size -= 1 + length;
     return text;
-}
-
-const std::string& scratchfile() {
-    static std::string path = [] {
-        std::string pattern = "/tmp/qvg-libfuzz-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0) std::abort();
-        close(fd);
-        static std::string removed = pattern;
-        std::atexit([] { unlink(removed.c_str()); });
-        return pattern;
-    }();
-    return path;
 }
 
 }  // namespace
