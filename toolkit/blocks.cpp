@@ -2,7 +2,6 @@
 #include "toolkit/blocks.h"
 
 #include <cstring>
-#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,29 +15,21 @@ namespace {
 
 int clampto(int v, int high) { return v < 0 ? 0 : (v > high ? high : v); }
 
-// Mode 0 for one row. Rows of blocks are short, so fixed-size pieces (which
-// compile to plain vector moves) beat a call to memcpy; the last piece may
-// overlap the one before it.
+// Mode 0 for one row. Rows of blocks are short, so copies of a fixed size
+// (plain vector moves) beat a call to memcpy; the last one may overlap the one
+// before it.
 inline void copyrow(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
-    auto piece = [&](std::size_t at, auto size) {
-        std::uint8_t bytes[decltype(size)::value];
-        std::memcpy(bytes, src + at, sizeof bytes);
-        std::memcpy(dst + at, bytes, sizeof bytes);
-    };
-    using sixteen = std::integral_constant<std::size_t, 16>;
-    if (count >= 16) {
-        if (count > 64) {
-            std::memcpy(dst, src, count);
-            return;
-        }
-        for (std::size_t at = 0; at + 16 < count; at += 16) piece(at, sixteen{});
-        piece(count - 16, sixteen{});
+    if (count > 64) {
+        std::memcpy(dst, src, count);
+    } else if (count >= 16) {
+        for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(dst + at, src + at, 16);
+        std::memcpy(dst + count - 16, src + count - 16, 16);
     } else if (count >= 8) {
-        piece(0, std::integral_constant<std::size_t, 8>{});
-        piece(count - 8, std::integral_constant<std::size_t, 8>{});
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + count - 8, src + count - 8, 8);
     } else if (count >= 4) {
-        piece(0, std::integral_constant<std::size_t, 4>{});
-        piece(count - 4, std::integral_constant<std::size_t, 4>{});
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + count - 4, src + count - 4, 4);
     } else {
         for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
     }
