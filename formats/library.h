@@ -57,25 +57,33 @@ struct MemberInfo {
     std::uint64_t nextposition() const { return dataposition() + entry.size; }
 };
 
+// Reads member entries through a window of the file, so that a walk over many
+// small members takes a few reads instead of a seek and a read per member.
+struct EntryWindow {
+    std::uint8_t bytes[32768];
+    std::uint64_t start = 0;
+    std::uint32_t length = 0;
+};
+
+// Reads the entry at position; complete is false when fewer than 19 bytes came.
+int readmemberentry(FileHandle library, std::uint64_t position, MemberEntry& entry, bool& complete,
+                    EntryWindow& window);
+
 // Walks the members from offset 21: visit(const MemberInfo&) is called for
 // every entry read in full, and returns false to stop early. The walk ends at
 // the first entry that cannot be read in full. Returns a DOS error code;
 // endposition is the position of the entry that ended the walk (or of the
 // member visit stopped at). The walk always ends: every step moves on by at
-// least 19 bytes and a read past the end comes up short.
+// least 19 bytes and a read past the end comes up short. The visit may not
+// write to the library.
 template <class Visit>
-int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint64_t* endposition = nullptr);
-
-// Reads the entry at position; complete is false when fewer than 19 bytes came.
-int readmemberentry(FileHandle library, std::uint64_t position, MemberEntry& entry, bool& complete);
-
-template <class Visit>
-int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint64_t* endposition) {
+int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint64_t* endposition = nullptr) {
+    EntryWindow window;
     MemberInfo member;
     member.entryposition = LIBRARY_HEADER_BYTES;
     for (;;) {
         bool complete = false;
-        int code = readmemberentry(library, member.entryposition, member.entry, complete);
+        int code = readmemberentry(library, member.entryposition, member.entry, complete, window);
         if (code != DOS_OK || !complete) {
             if (endposition) *endposition = member.entryposition;
             return code;

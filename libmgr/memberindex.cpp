@@ -53,29 +53,10 @@ std::uint64_t indexend(const MemberIndex& index) {
     return index.entries.empty() ? LIBRARY_HEADER_BYTES : index.entries.back().nextposition();
 }
 
-// The same walk as walkmembers, but the entries are read through a window of
-// the file: a library of many small members lists with a few reads instead of
-// a seek and a read per member.
 int indexlibrary(FileHandle library, std::int32_t seed, MemberIndex& index) {
     indexclear(index);
-    static std::uint8_t window[32768];
-    std::uint64_t windowstart = 0;
-    std::uint64_t windowlength = 0;
-    std::uint64_t position = LIBRARY_HEADER_BYTES;
-    for (;;) {
-        if (position < windowstart || position - windowstart + MEMBER_ENTRY_BYTES > windowlength) {
-            std::uint32_t got = 0;
-            int code = fileseek(library, position);
-            if (code == DOS_OK) code = fileread(library, window, sizeof window, got);
-            if (code != DOS_OK || got < MEMBER_ENTRY_BYTES) return code;
-            windowstart = position;
-            windowlength = got;
-        }
-        std::uint8_t raw[MEMBER_ENTRY_BYTES];
-        std::copy_n(window + (position - windowstart), MEMBER_ENTRY_BYTES, raw);
-        MemberEntry entry;
-        decodeentry(raw, entry);
-        indexappend(index, unscramblename(entry, seed), entry.status, entry.size, position);
-        position += MEMBER_ENTRY_BYTES + static_cast<std::uint64_t>(entry.size);
-    }
+    return walkmembers(library, seed, [&](const MemberInfo& member) {
+        indexappend(index, member.name, member.entry.status, member.entry.size, member.entryposition);
+        return true;
+    });
 }
