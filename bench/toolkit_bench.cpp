@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/medians.h"
 #include "bench/toolkit_peers.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
@@ -280,20 +281,6 @@ const std::vector<Workload> workloads = {
     {"copy", {{"memcpy", limitmemcpy}}},
 };
 
-// Keeps the median of every benchmark while the console reporter prints them.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;  // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-            std::string name = run.run_name.function_name;
-            medians[name] = run.GetAdjustedRealTime();  // the unit is set to microseconds
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void printratios(const std::map<std::string, double>& medians) {
     std::printf("\n%-12s %12s  %-14s %12s  %s\n", "workload", "toolkit us", "fastest peer", "peer us", "ratio");
     for (const Workload& w : workloads) {
@@ -328,17 +315,14 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond)
                 ->MinWarmUpTime(0.1)
                 ->MinTime(0.2);
-    // Medians of many short runs, interleaved: the figures stay steady on a busy machine.
+    // More runs than the default, interleaved: the medians stay steady on a
+    // busy machine. Flags given on the command line still win.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=15";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), interleave.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printratios(reporter.medians);
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
+    std::map<std::string, double> medians = runmedians(static_cast<int>(args.size()), args.data());
+    printratios(medians);
     benchmark::Shutdown();
     return 0;
 }
