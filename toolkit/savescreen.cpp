@@ -1,7 +1,6 @@
 // The surface as an indexed PNG in the DAC's colours.
 #include <png.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 

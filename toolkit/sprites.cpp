@@ -1,7 +1,4 @@
 // Sprite files: a palette and up to 199 sprites, loaded into a SpriteTable.
-#include <cstring>
-
-#include "formats/bytes.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"

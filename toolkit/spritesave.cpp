@@ -1,9 +1,7 @@
 // Writing sprite files: the layout loadspritefile reads.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "formats/bytes.h"
 #include "toolkit/blocks.h"
 #include "toolkit/savefile.h"
 
