@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "celconv/commandtail.h"
 #include "celconv/runerror.h"
 #include "formats/image.h"
 
@@ -100,7 +99,8 @@ int tilesnap(int argc, const char* const* argv) {
     iocheck(consoleclear(), CLEAR_SCREEN);
     say("CEL to BLK converter.", BANNER);
 
-    std::vector<std::string> parameters = commandparameters(argc, argv);
+    // The arguments as the shell passes them, as every program here takes them.
+    std::vector<std::string> parameters(argv + 1, argv + argc);
     if (parameters.size() < 2) {
         say("USAGE: TILESNAP <animator CEL filename> <QVG block filename>", USAGE_LINE[0]);
         say("       ** No extensions on filenames please **", USAGE_LINE[1]);

@@ -86,8 +86,6 @@ TEST(TilesnapUsage, FewerThanTwoParametersShowUsageAndOpenNothing) {
     } cases[] = {
         {PROGRAM, {}},
         {PROGRAM, {"pic"}},
-        {PROGRAM, {"", "pic"}},  // an empty word is no parameter
-        {PROGRAM, {" \t", "pic"}},
         {link, {"pic"}},
     };
     for (const Case& c : cases) {
@@ -116,19 +114,20 @@ TEST(TilesnapConvert, CopiesSizePaletteAndEveryByteAfterTheHeader) {
     }
 }
 
-TEST(TilesnapConvert, ParametersAreTheWordsOfTheCommandTail) {
-    const std::vector<std::string> argsets[] = {
-        {"pic", "out", "extra", "more"},
-        {"pic\tout"},
-        {"pic out extra"},
-        {"", "pic", "", "out"},
+TEST(TilesnapConvert, ParametersAfterTheSecondAreIgnoredAndBlanksStayInNames) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string celfile, blockfile, palettefile;
+    } cases[] = {
+        {{"pic", "out", "extra", "more"}, "pic.cel", "out.BLK", "out.PAL"},
+        {{"my pic", "my out"}, "my pic.cel", "my out.BLK", "my out.PAL"},
     };
-    for (const auto& args : argsets) {
-        SCOPED_TRACE(args.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.celfile);
         TempDir dir;
         std::vector<std::uint8_t> cel = makecel(64);
-        writebytes(dir.file("pic.cel"), cel);
-        expectconverted(dir, runin(dir, args), cel, "pic.cel", "out.BLK", "out.PAL");
+        writebytes(dir.file(c.celfile), cel);
+        expectconverted(dir, runin(dir, c.args), cel, c.celfile, c.blockfile, c.palettefile);
     }
 }
 
