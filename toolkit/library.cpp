@@ -43,7 +43,7 @@ const char* getlibfile() { return libfilename; }
 
 void setlibpassword(const char* password) {
     std::size_t length = password ? strnlen(password, PASSWORD_LENGTH) : 0;
-    std::memcpy(libpassword, password, length);
+    if (length) std::memcpy(libpassword, password, length);
     libpassword[length] = '\0';
 }
 

@@ -9,7 +9,7 @@
 // standard output, exit status 1.
 //
 // lib2buf loads members of at most 65532 bytes (LIB2BUF_MAX_BYTES): the buffer
-// is one 16-bit-addressable piece, as on the toolkit's original machine. A
+// is one 16-bit-addressable piece, as in a real-mode DOS program. A
 // larger member gives a null pointer and no message; that limit is part of the
 // toolkit's contract and callers may rely on it.
 #include <cstdint>

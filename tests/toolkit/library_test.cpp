@@ -90,6 +90,15 @@ TEST_F(LibraryReader, ChecksThePasswordInAnyLetterCase) {
     }
 }
 
+TEST_F(LibraryReader, NullPasswordIsEmpty) {
+    setlibpassword("SECRET");
+    setlibpassword(nullptr);
+    EXPECT_STREQ(libpassword, "");
+    use(librarybytes(5, "", {{"A.TXT", "hello"}}));
+    setlibpassword(nullptr);
+    EXPECT_EQ(membertext("A.TXT"), "hello");
+}
+
 TEST_F(LibraryReader, FailuresEndTheProgramWithTheirMessage) {
     auto protectedlibrary = librarybytes(77, "KEY", {{"A.TXT", "hello"}, {"B.TXT", "world"}});
     auto cutshort = librarybytes(77, "", {{"A.TXT", "hello"}});
