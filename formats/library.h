@@ -74,16 +74,19 @@ int readmemberentry(FileHandle library, std::uint64_t position, MemberEntry& ent
 // the first entry that cannot be read in full. Returns a DOS error code;
 // endposition is the position of the entry that ended the walk (or of the
 // member visit stopped at). The walk always ends: every step moves on by at
-// least 19 bytes and a read past the end comes up short. The visit may not
-// write to the library.
+// least 19 bytes, and no entry is read past the file's length (a device such
+// as /dev/zero never comes up short). The visit may not write to the library.
 template <class Visit>
 int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint64_t* endposition = nullptr) {
     EntryWindow window;
     MemberInfo member;
     member.entryposition = LIBRARY_HEADER_BYTES;
+    std::uint64_t length = 0;
+    int code = filelength(library, length);
     for (;;) {
         bool complete = false;
-        int code = readmemberentry(library, member.entryposition, member.entry, complete, window);
+        if (code == DOS_OK && member.entryposition + MEMBER_ENTRY_BYTES <= length)
+            code = readmemberentry(library, member.entryposition, member.entry, complete, window);
         if (code != DOS_OK || !complete) {
             if (endposition) *endposition = member.entryposition;
             return code;

@@ -103,3 +103,15 @@ TEST(MemberWalk, VisitsEveryWholeEntryAndStopsAtAShortOne) {
     EXPECT_EQ(walk(stray, 1234, end), std::vector<std::string>{"A.TXT"});
     EXPECT_EQ(end, stray.size() - 1);
 }
+
+TEST(MemberWalk, EndsOnADeviceThatNeverComesUpShort) {
+    // /dev/zero reads as endless zero-sized entries; its length is 0.
+    FileHandle h = NOFILE;
+    ASSERT_EQ(fileopen("/dev/zero", OpenMode::read, h), DOS_OK);
+    int visited = 0;
+    std::uint64_t end = 0;
+    EXPECT_EQ(walkmembers(h, 0, [&](const MemberInfo&) { return ++visited < 1000; }, &end), DOS_OK);
+    EXPECT_EQ(visited, 0);
+    EXPECT_EQ(end, 21u);
+    fileclose(h);
+}
