@@ -44,7 +44,7 @@ void scramblepassword(std::uint8_t (&stored)[PASSWORD_LENGTH], std::string_view 
 // The 15 positions in clear, exactly as stored (not upper-cased).
 std::string unscramblepassword(const std::uint8_t (&stored)[PASSWORD_LENGTH], std::int32_t seed);
 
-// A header read at the start of a library. False when fewer than 21 bytes came.
+// The header at the start of a library; complete is false when fewer than 21 bytes came.
 int readlibraryheader(FileHandle library, LibraryHeader& header, bool& complete);
 int writelibraryheader(FileHandle library, const LibraryHeader& header, bool& complete);
 

@@ -65,8 +65,7 @@ bool openlibrary() {
 // file that is there but did not open (read-only, say) is never replaced.
 bool createlibrary(int opencode) {
     FileId existing;
-    int code = pathid(libraryname, existing) == DOS_OK ? (opencode != DOS_OK ? opencode : DOS_ACCESS_DENIED)
-                                                        : filecreate(libraryname, libraryfile);
+    int code = pathid(libraryname, existing) == DOS_OK ? opencode : filecreate(libraryname, libraryfile);
     if (code != DOS_OK) {
         sayfailure("Library file could not be created: " + errortext(code) + ".");
         return false;
