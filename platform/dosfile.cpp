@@ -226,7 +226,8 @@ int putchunk(FileHandle target, off_t to, std::size_t got, std::size_t& put, boo
     while (put < got) {
         ssize_t n = pwrite(target, copybuffer + put, got - put, to + static_cast<off_t>(put));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == ENOSPC || errno == EFBIG)) {
+        // A write that takes nothing is a full disk, as in filewrite.
+        if ((n < 0 && (errno == ENOSPC || errno == EFBIG)) || n == 0) {
             full = true;
             return DOS_OK;
         }
