@@ -64,7 +64,8 @@ Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
     int left = ax < bx ? ax : bx;
     int top = ay < by ? ay : by;
 
-    Block* block = size > heapleft() ? nullptr : static_cast<Block*>(heapalloc(size));
+    // Null when size exceeds the memory still free, or the host refuses it.
+    auto* block = static_cast<Block*>(heapalloc(size));
     if (!block) outofmemory("Out of memory while allocating for a newblock!\n", size);
     putle16(block, static_cast<std::uint16_t>(width));
     putle16(block + 2, static_cast<std::uint16_t>(height));

@@ -49,5 +49,3 @@ inline SlotRecord sprite(int w, int h, std::uint8_t first) {
     for (int i = 0; i < w * h; ++i) s.pixels.push_back(static_cast<std::uint8_t>(first + i));
     return s;
 }
-
-constexpr std::size_t SPRITE_HEAD_BYTES = 2 + 13 + 768 + 2;
