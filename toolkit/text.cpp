@@ -175,11 +175,20 @@ void drawtext(std::int16_t x, std::int16_t y, const char* text, const FontImage*
     if (textgrid == 0) {
         for (const char* p = text; *p != '\0'; ++p)
             textx = static_cast<std::int16_t>(textx + drawglyph(pen, codeof(*p), textx, y, font));
-    } else {
+    } else if (font == nullptr) {
         // One cell per byte; cells past the right edge of the grid take nothing.
         int cell = x;
         for (const char* p = text; *p != '\0' && cell <= TEXT_GRID_COLUMNS; ++p, ++cell)
             drawglyph(pen, codeof(*p), static_cast<std::int16_t>(cell), y, font);
+    } else {
+        // One cell per byte as with the ROM set, but textx steps by each glyph's
+        // width as in pixel mode, bytes past the grid's right edge included.
+        int cell = x;
+        for (const char* p = text; *p != '\0'; ++p) {
+            const std::int16_t advance = drawglyph(pen, codeof(*p), static_cast<std::int16_t>(cell), y, font);
+            textx = static_cast<std::int16_t>(textx + advance);
+            if (cell <= TEXT_GRID_COLUMNS) ++cell;  // past the grid stays past it
+        }
     }
     finish(pen);
 }

@@ -18,8 +18,9 @@ constexpr int TEXT_CELL = 8;
 
 // Draws the string from (x, y); textx := x and texty := y first. In pixel mode
 // each glyph advances textx by drawchar's result. In grid mode each byte takes
-// the next cell of row y, with or without a font, and textx stays x. Bytes 128
-// to 255 draw nothing.
+// the next cell of row y, with or without a font; with the ROM set textx stays
+// x, with a font it steps by each glyph's width as in pixel mode. Bytes 128 to
+// 255 draw nothing.
 void drawtext(std::int16_t x, std::int16_t y, const char* text, const FontImage* font = nullptr);
 
 // Draws one glyph with its top-left corner at (x, y), or at the top-left pixel

@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawtext(x, y, text.c_str(), font);
     require(std::memcmp(video, expected.data(), expected.size()) == 0);
     require(drawcolor == colour && textx == endx && texty == y);
-    if (textgrid == 0) require(static_cast<std::int16_t>(textwidth(text.c_str(), font) + x) == textx);
+    if (textgrid == 0 || font != nullptr)
+        require(static_cast<std::int16_t>(textwidth(text.c_str(), font) + x) == textx);
+    else
+        require(textx == x);
 
     const std::uint64_t inuse = heapinuse();
     blinkcursor();

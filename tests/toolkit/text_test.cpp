@@ -222,16 +222,26 @@ TEST_F(TextOutput, AnEmptyGlyphDrawsNothingAndAdvancesNothing) {
     EXPECT_EQ(drawcolor, BEFORE);
 }
 
-TEST_F(TextOutput, GridModeWithAFontDrawsAtTheCellsTopLeftOneCellPerByte) {
+TEST_F(TextOutput, GridModeWithAFontDrawsAtTheCellsTopLeftOneCellPerByteAndStepsByTheWidths) {
     const FontImage f = font();
     textgridmode(1);
     drawtext(3, 2, "an", &f);
     EXPECT_TRUE(samescreen(withtestglyph(withtestglyph(blank, LETTER_A, 16, 8, 2), NARROW, 24, 8, 2)));
-    EXPECT_EQ(textx, 3);
+    EXPECT_EQ(textx, 3 + 5 + 3);
     EXPECT_EQ(drawchar('a', 41, 1, &f), 5);  // outside: nothing, but the width
     EXPECT_EQ(drawchar('a', 40, 25, &f), 5);
     EXPECT_TRUE(samescreen(withtestglyph(withtestglyph(withtestglyph(blank, LETTER_A, 16, 8, 2), NARROW, 24, 8, 2),
                                          LETTER_A, 312, 192, 2)));
+
+    // Bytes past the grid draw nothing but still move textx by their widths;
+    // an empty glyph and a byte above 127 do not move it.
+    SetUp();
+    textgridmode(1);
+    drawtext(39, 3, "ab\xC8nw", &f);
+    EXPECT_TRUE(samescreen(withtestglyph(blank, LETTER_A, 304, 16, 2)));
+    EXPECT_EQ(textx, 39 + 5 + 3 + 9);
+    drawtext(0, 3, "ab", &f);
+    EXPECT_EQ(textx, 5);
 }
 
 TEST_F(TextOutput, BytesAbove127DrawNothingAndAdvanceAsABlank) {

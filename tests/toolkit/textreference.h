@@ -44,6 +44,9 @@ inline void referencedrawtext(std::int16_t x, std::int16_t y, const char* text, 
         const std::int16_t code = static_cast<std::int8_t>(text[i]);
         if (textgrid == 0)
             textx = static_cast<std::int16_t>(textx + referencedrawchar(code, textx, y, font));
+        else if (font != nullptr)  // a cell per byte, textx steps by the glyph widths
+            textx = static_cast<std::int16_t>(
+                textx + referencedrawchar(code, static_cast<std::int16_t>(x + i <= 40 ? x + i : 41), y, font));
         else if (x + i <= 40)
             referencedrawchar(code, static_cast<std::int16_t>(x + i), y, font);
     }
