@@ -4,9 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "libmgr/messages.h"
+#include "platform/dosfile.h"
 #include "tests/libmgr/hoardtest.h"
 
 namespace {
+
+TEST(FailureLines, EachFileLayerCodeHasItsText) {
+    const std::pair<int, std::string> texts[] = {
+        {DOS_FILE_NOT_FOUND, "File not found"},
+        {DOS_PATH_NOT_FOUND, "Path not found"},
+        {DOS_TOO_MANY_OPEN_FILES, "Too many open files"},
+        {DOS_ACCESS_DENIED, "Access denied"},
+        {DOS_INVALID_HANDLE, "Invalid handle"},
+        {DOS_WRITE_FAULT, "Write fault"},
+        {DOS_WRITE_PROTECTED, "Disk write-protected"},
+        {DOS_GENERAL_FAILURE, "General failure"},
+        {99, "DOS error 99"},
+    };
+    for (const auto& [code, text] : texts) EXPECT_EQ(errortext(code), text) << code;
+}
 
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t drop) {
     bytes.resize(bytes.size() - drop);
@@ -101,8 +118,15 @@ TEST(CraftedLibrary, ShortFilesAreRefusedUntouched) {
 TEST(CraftedLibrary, OddEntriesNeverEscapeTheLibraryOrTheDirectory) {
     TempDir root;
     std::filesystem::create_directory(root.file("work"));
-    std::vector<std::uint8_t> library = librarybytes(
-        -5, "", {{"LONGNAME.EXT", "twelve"}, {"../EVIL.TXT", "evil"}, {"SUB/X", "sub"}, {"GAME.LIB", "self"}, {"Z", "z"}});
+    std::vector<std::uint8_t> library = librarybytes(-5, "",
+                                                     {{"LONGNAME.EXT", "twelve"},
+                                                      {"../EVIL.TXT", "evil"},
+                                                      {"SUB/X", "sub"},
+                                                      {"..\\X", "up"},
+                                                      {"\\X", "root"},
+                                                      {"A\\B", "a"},
+                                                      {"GAME.LIB", "self"},
+                                                      {"Z", "z"}});
     library[21] = 200;  // a namelength past 12 is taken as 12
     std::size_t last = library.size() - 1 - 19;
     library[last + 15] = library[last + 16] = library[last + 17] = library[last + 18] = 0xFF;  // size past the end
@@ -116,16 +140,22 @@ TEST(CraftedLibrary, OddEntriesNeverEscapeTheLibraryOrTheDirectory) {
     EXPECT_NE(run.out.find("Filename : Z                Status :   0      Size : 4294967295\n"), std::string::npos);
     EXPECT_EQ(run.status, 0);
 
-    run = runprogram(HOARD_PATH, {"GAME.LIB", "*../evil.txt", "*sub/x", "-*GAME.LIB", "*Z"}, in);
+    std::filesystem::create_directory(root.file("work/A"));
+    run = runprogram(HOARD_PATH, {"GAME.LIB", "*../evil.txt", "*sub/x", "*..\\x", "*\\x", "*a\\b", "-*GAME.LIB", "*Z"},
+                     in);
     EXPECT_EQ(afterbanner(run),
               "Updating GAME.LIB\n"
               "Extracting file  ../EVIL.TXT\nCannot extract file ../EVIL.TXT, its name holds a path.\n"
               "Extracting file  SUB/X\nCannot extract file SUB/X, its name holds a path.\n"
+              "Extracting file  ..\\X\nCannot extract file ..\\X, its name holds a path.\n"
+              "Extracting file  \\X\nCannot extract file \\X, its name holds a path.\n"
+              "Extracting file  A\\B\nCannot extract file A\\B, its name holds a path.\n"
               "Extracting file  GAME.LIB\nCannot extract file GAME.LIB onto the library file itself.\n"
               "File GAME.LIB kept in library.\n"
               "Extracting file  Z\nFile Z is cut short in the library: 1 of 4294967295 bytes extracted.\n");
     EXPECT_EQ(readbytes(lib), library);
     EXPECT_EQ(filesin(root), std::vector<std::string>{"work"});
+    EXPECT_TRUE(std::filesystem::is_empty(root.file("work/A")));
     EXPECT_EQ(readtext(root.file("work/Z")), "z");
 }
 

@@ -25,6 +25,21 @@ TEST(ResolvePath, ExactNameWinsThenFirstCaseInsensitiveMatch) {
     EXPECT_EQ(resolvepath(dir.file("DATA/NONE.TXT")), dir.file("Data/NONE.TXT"));
 }
 
+TEST(ResolvePath, FoldsTheLettersAToZAndNoOtherBytes) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        const char* asked;
+        bool matches;
+    } cases[] = {
+        {"a1", "A1", true},  {"z2", "Z2", true},  {"A3", "a3", true},  {"Z4", "z4", true},
+        {"`5", "@5", false}, {"@6", "`6", false}, {"{7", "[7", false}, {"[8", "{8", false},
+    };
+    for (const Case& c : cases) writetext(dir.file(c.file), c.file);
+    for (const Case& c : cases)
+        EXPECT_EQ(resolvepath(dir.file(c.asked)), dir.file(c.matches ? c.file : c.asked)) << c.asked;
+}
+
 TEST(ResolvePath, FollowsFilesMadeAndRemovedBetweenLookups) {
     TempDir dir;
     writetext(dir.file("a.txt"), "a");

@@ -79,10 +79,12 @@ TEST_F(Sprites, MissingForeignOrShortFilesChangeNothing) {
     std::vector<std::uint16_t> flags(spriteinuse, spriteinuse + 200);
     std::uint64_t held = heapinuse();
     std::vector<std::uint8_t> foreign = spritefile({emptyslot(), sprite(3, 3, 1)}, 1, " Sprite Filf ");
+    std::vector<std::uint8_t> lastbyte = spritefile({emptyslot(), sprite(3, 3, 1)}, 1, " Sprite File!");
+    std::vector<std::uint8_t> firstbyte = spritefile({emptyslot(), sprite(3, 3, 1)}, 1, "!Sprite File ");
     std::vector<std::uint8_t> blank(2 + 13, ' ');
     std::vector<std::uint8_t> cut = spritefile({}, 0);
     cut.resize(14);  // the magic's last byte missing
-    for (const auto& bytes : {foreign, blank, cut, std::vector<std::uint8_t>{}}) {
+    for (const auto& bytes : {foreign, lastbyte, firstbyte, blank, cut, std::vector<std::uint8_t>{}}) {
         palette.fill(1);
         before.fill(1);
         load(bytes, "other.spr");
