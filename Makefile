@@ -20,7 +20,7 @@ test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
 	cmake -S . -B build-test >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cmake -S . -B build-san -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-san -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	ctest --test-dir build-san --output-on-failure -j $(JOBS)

@@ -9,8 +9,9 @@
 // A glyph record is width (LE16), height (LE16), then height rows of
 // rowbits(width) / 8 bytes, bit 7 the leftmost pixel, 1 = set. Every offset is
 // a 16-bit byte offset from the first byte of the magic.
-#include <cstddef>
-#include <cstdint>
+#include "platform/capi.h"
+
+#ifdef __cplusplus
 #include <string_view>
 #include <vector>
 
@@ -40,12 +41,16 @@ static_assert(glyphrecordbytes(GLYPH_MAX_SIZE, GLYPH_MAX_SIZE) == 516);
 // bytes, most significant bit first, padding bits 0.
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out);
 
+#endif
+
 // A font file held whole in memory. The text output reads only through the
 // accessors below, which never look outside [data, data + length).
-struct FontImage {
-    const std::uint8_t* data = nullptr;
-    std::size_t length = 0;
-};
+typedef struct FontImage {
+    const uint8_t* data QVG_DEFAULT(nullptr);
+    size_t length QVG_DEFAULT(0);
+} FontImage;
+
+#ifdef __cplusplus
 
 inline FontImage fontimage(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
 
@@ -79,3 +84,4 @@ constexpr std::size_t FONT_READ_LIMIT = FONT_MAX_BYTES + GLYPH_HEADER_BYTES + 65
 // Reads a font file whole (up to FONT_READ_LIMIT bytes). False, with bytes
 // empty, when it cannot be opened or read.
 bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes);
+#endif

@@ -2,16 +2,17 @@
 // Library files: a 21-byte LibraryHeader, then member after member, each a
 // 19-byte MemberEntry followed at once by the member's data. No magic, no
 // directory, no trailer; every number little-endian.
-#include <cstdint>
-#include <string>
-#include <string_view>
-
+#include "platform/capi.h"
 #include "platform/dosfile.h"
 
-constexpr std::uint32_t LIBRARY_HEADER_BYTES = 21;
-constexpr std::uint32_t MEMBER_ENTRY_BYTES = 19;
-constexpr int PASSWORD_LENGTH = 15;
-constexpr int MEMBER_NAME_MAX = 12;
+QVG_CONSTANT(uint32_t, LIBRARY_HEADER_BYTES, 21);
+QVG_CONSTANT(uint32_t, MEMBER_ENTRY_BYTES, 19);
+QVG_CONSTANT(int, PASSWORD_LENGTH, 15);
+QVG_CONSTANT(int, MEMBER_NAME_MAX, 12);
+
+#ifdef __cplusplus
+#include <string>
+#include <string_view>
 
 struct LibraryHeader {
     std::uint8_t mark[2] = {1, 0};
@@ -99,3 +100,4 @@ int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint6
         member.entryposition = member.nextposition();
     }
 }
+#endif

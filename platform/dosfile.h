@@ -3,13 +3,15 @@
 //
 // Every call returns a DOS error code (0 on success). Names are resolved as DOS
 // resolves them: case-insensitively, with '\' accepted as a separator.
-#include <cstdint>
+#include "platform/capi.h"
+
+typedef int FileHandle;
+QVG_CONSTANT(FileHandle, NOFILE, -1);
+QVG_CONSTANT(FileHandle, STDOUT_HANDLE, 1);
+
+#ifdef __cplusplus
 #include <string>
 #include <string_view>
-
-using FileHandle = int;
-constexpr FileHandle NOFILE = -1;
-constexpr FileHandle STDOUT_HANDLE = 1;
 
 // The DOS error codes this system uses, kept in one place.
 enum DosError : int {
@@ -90,3 +92,4 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
 int consoleline(std::string_view text);
 // Clears the terminal and homes the cursor, only when standard output is one.
 int consoleclear();
+#endif

@@ -4,13 +4,17 @@
 // The free memory is what the host can still give (its available memory, and
 // the cgroup's where one limits the process), capped by a limit that a program
 // or a test may set on the bytes held at once through this heap.
-#include <cstdint>
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // Null when the request exceeds the memory still free or the host refuses it.
-void* heapalloc(std::uint32_t size);
+void* heapalloc(uint32_t size);
 void heapfree(void* block);  // null is ignored
 
-std::uint32_t heapleft();     // memory still free, at most 4294967295
-std::uint64_t heapinuse();    // bytes now held through heapalloc
-void heapsetlimit(std::uint64_t bytes);  // cap on the bytes held at once
-void heapclearlimit();
+uint32_t heapleft(void);     // memory still free, at most 4294967295
+uint64_t heapinuse(void);    // bytes now held through heapalloc
+void heapsetlimit(uint64_t bytes);  // cap on the bytes held at once
+void heapclearlimit(void);
+
+QVG_END_C

@@ -1,44 +1,63 @@
 #pragma once
 // Blocks (screen images with their size in front) and sprite files.
-#include <array>
-#include <cstddef>
-#include <cstdint>
-
 #include "formats/image.h"
+#include "platform/capi.h"
 
 // A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
 // points at the first byte of one heap allocation made by newblock.
-using Block = std::uint8_t;
+typedef uint8_t Block;
 
-constexpr int SPRITE_SLOTS = 200;  // slot 0 is never used; files fill 1..199
+// The caller's sprite table: one Block pointer per slot. Slot 0 is never used;
+// files fill 1..199. Functions take its first element.
+QVG_CONSTANT(int, SPRITE_SLOTS, 200);
+#ifdef __cplusplus
+#include <array>
 using SpriteTable = std::array<Block*, SPRITE_SLOTS>;
+#else
+typedef Block* SpriteTable[SPRITE_SLOTS];
+#endif
+
+// The sprite file's magic, compared without regard to the case of ASCII letters.
+#define SPRITE_MAGIC " Sprite File "
+QVG_CONSTANT(size_t, SPRITE_MAGIC_LENGTH, 13);
+
+QVG_BEGIN_C
 
 // In-use flags of the one sprite set loaded last (1 = in use), and the number
 // of slots releasesprites walks (199 after the first load that passes the magic).
-extern std::uint16_t spriteinuse[SPRITE_SLOTS];
-extern std::int16_t spritecount;
+extern uint16_t spriteinuse[SPRITE_SLOTS];
+extern int16_t spritecount;
 
 // The surface's pixels in the rectangle of two corners, clamped to the screen.
 // Before graphicsmode the pixels are 0. Ends the program (text mode, three
 // lines, exit status 1) when the memory still free is too small.
-Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+Block* newblock(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Mode 0 opaque, 1 with colour 0 transparent, any other draws nothing.
-void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode);
+void drawblock(int16_t x, int16_t y, const Block* block, int16_t mode);
 void releaseblock(Block* block);
-std::uint16_t blockwidth(const Block* block);
-std::uint16_t blockheight(const Block* block);
+uint16_t blockwidth(const Block* block);
+uint16_t blockheight(const Block* block);
 
-// The sprite file's magic, compared without regard to the case of ASCII letters.
-constexpr char SPRITE_MAGIC[] = " Sprite File ";
-constexpr std::size_t SPRITE_MAGIC_LENGTH = 13;
-
+// palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
 // Always 0. A file that cannot be opened or lacks the magic loads nothing and
 // changes nothing. Sprites whose size no block can have (width not 1..320 or
 // height not 1..200) are skipped: their slot reads as empty (flag 0).
-int loadspritefile(Palette& palette, const char* filename, SpriteTable& table);
-void releasesprites(SpriteTable& table);
+int loadspritefile(uint8_t* palette, const char* filename, Block** table);
+void releasesprites(Block** table);
 
 // Writes palette and the slots of table whose flag is 1 as a sprite file that
 // loadspritefile reads back identically (colour values above 63 are stored as
 // 63). The file appears whole or not at all. False when it cannot be written.
-bool savespritefile(const char* filename, const Palette& palette, const SpriteTable& table);
+bool savespritefile(const char* filename, const uint8_t* palette, Block* const* table);
+
+QVG_END_C
+
+#ifdef __cplusplus
+inline int loadspritefile(Palette& palette, const char* filename, SpriteTable& table) {
+    return loadspritefile(palette.data(), filename, table.data());
+}
+inline void releasesprites(SpriteTable& table) { releasesprites(table.data()); }
+inline bool savespritefile(const char* filename, const Palette& palette, const SpriteTable& table) {
+    return savespritefile(filename, palette.data(), table.data());
+}
+#endif

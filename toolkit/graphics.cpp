@@ -53,7 +53,7 @@ std::uint16_t readpixel(std::int16_t x, std::int16_t y) {
     return screenbase[static_cast<std::uint16_t>(y * SCREEN_WIDTH + x)];
 }
 
-void putrgb(std::int16_t index, std::int16_t red, std::int16_t green, std::int16_t blue, Palette& palette) {
+void putrgb(std::int16_t index, std::int16_t red, std::int16_t green, std::int16_t blue, std::uint8_t* palette) {
     auto channel = [](std::int16_t v) { return static_cast<std::uint8_t>(v > 63 ? 63 : v); };
     std::size_t at = static_cast<std::size_t>(static_cast<std::uint8_t>(index)) * 3;
     palette[at] = channel(red);

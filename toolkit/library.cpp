@@ -16,7 +16,7 @@ std::int32_t libseed = 0;
 std::uint8_t libstoredpassword[PASSWORD_LENGTH] = {};
 std::uint16_t libmemberstatus = 0;
 std::uint64_t libmemberposition = 0;
-std::uint32_t libmembersize = 0;
+std::uint32_t libmemberlength = 0;
 
 namespace {
 
@@ -25,6 +25,26 @@ std::uint32_t memberleft = 0;
 
 // The name is released however the program ends, fatal messages included.
 [[maybe_unused]] const bool releaseregistered = (std::atexit(releaselibfile), true);
+
+// The named member of an open library, walked from its header's seed.
+bool findmember(FileHandle library, std::int32_t seed, const char* name, MemberInfo& found) {
+    if (!name || std::strpbrk(name, "/\\:")) return false;
+    std::string wanted = uppercase(name);
+    bool match = false;
+    walkmembers(library, seed, [&](const MemberInfo& member) {
+        if (member.name != wanted) return true;
+        match = true;
+        found = member;
+        return false;
+    });
+    return match;
+}
+
+bool passwordopens(const std::uint8_t (&stored)[PASSWORD_LENGTH], std::int32_t seed) {
+    std::string given = uppercase(libpassword);
+    given.resize(PASSWORD_LENGTH, ' ');
+    return unscramblepassword(stored, seed) == given;
+}
 
 }  // namespace
 
@@ -61,26 +81,34 @@ void readlibheader() {
 }
 
 bool findlibmember(const char* name) {
-    if (!name || std::strpbrk(name, "/\\:")) return false;
-    std::string wanted = uppercase(name);
-    bool found = false;
-    walkmembers(libstream, libseed, [&](const MemberInfo& member) {
-        if (member.name != wanted) return true;
-        found = true;
+    MemberInfo member;
+    bool found = findmember(libstream, libseed, name, member);
+    if (found) {
         libmemberstatus = member.entry.status;
         libmemberposition = member.dataposition();
-        libmembersize = member.entry.size;
-        return false;
-    });
-    if (found) fileseek(libstream, libmemberposition);
-    memberleft = found ? libmembersize : 0;
+        libmemberlength = member.entry.size;
+        fileseek(libstream, libmemberposition);
+    }
+    memberleft = found ? libmemberlength : 0;
     return found;
 }
 
-bool checklibpassword() {
-    std::string given = uppercase(libpassword);
-    given.resize(PASSWORD_LENGTH, ' ');
-    return unscramblepassword(libstoredpassword, libseed) == given;
+bool checklibpassword() { return passwordopens(libstoredpassword, libseed); }
+
+// On its own handle, so that a load in progress on libstream and the values
+// of the last load stay as they are.
+std::int64_t libmembersize(const char* name) {
+    FileHandle library = NOFILE;
+    if (!libfilename || fileopen(libfilename, OpenMode::read, library) != DOS_OK) return -1;
+    LibraryHeader header;
+    bool complete = false;
+    MemberInfo member;
+    std::uint64_t length = 0;
+    bool usable = readlibraryheader(library, header, complete) == DOS_OK &&
+                  findmember(library, header.seed, name, member) && passwordopens(header.password, header.seed) &&
+                  filelength(library, length) == DOS_OK && member.nextposition() <= length;
+    fileclose(library);
+    return usable ? std::int64_t{member.entry.size} : -1;
 }
 
 void openlibmember(const char* name) {
@@ -111,7 +139,7 @@ std::uint8_t* lib2buf(const char* name, std::uint32_t* size) {
     if (size) *size = 0;
     if (!libfilename) return nullptr;
     openlibmember(name);
-    std::uint32_t n = libmembersize;
+    std::uint32_t n = libmemberlength;
     if (size) *size = n;
     const char* nomemory = "Out of memory while allocating in lib2buf!\n";
     if (heapleft() < n) outofmemory(nomemory, n);

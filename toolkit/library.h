@@ -12,12 +12,13 @@
 // is one 16-bit-addressable piece, as in a real-mode DOS program. A
 // larger member gives a null pointer and no message; that limit is part of the
 // toolkit's contract and callers may rely on it.
-#include <cstdint>
-
 #include "formats/library.h"
+#include "platform/capi.h"
 #include "platform/dosfile.h"
 
-constexpr std::uint32_t LIB2BUF_MAX_BYTES = 65532;
+QVG_CONSTANT(uint32_t, LIB2BUF_MAX_BYTES, 65532);
+
+QVG_BEGIN_C
 
 // The library in use: a heap copy of its name, or null when none is set.
 extern char* libfilename;
@@ -27,16 +28,16 @@ extern char libpassword[PASSWORD_LENGTH + 1];
 extern FileHandle libstream;
 
 // Overwritten by every load: the library's header and the member found last.
-extern std::int32_t libseed;
-extern std::uint8_t libstoredpassword[PASSWORD_LENGTH];  // still scrambled
-extern std::uint16_t libmemberstatus;
-extern std::uint64_t libmemberposition;  // file position of its first data byte
-extern std::uint32_t libmembersize;
+extern int32_t libseed;
+extern uint8_t libstoredpassword[PASSWORD_LENGTH];  // still scrambled
+extern uint16_t libmemberstatus;
+extern uint64_t libmemberposition;  // file position of its first data byte
+extern uint32_t libmemberlength;
 
 // Frees the previous name, if any, and keeps a copy of this one. A null name
 // changes nothing.
 void setlibfile(const char* name);
-const char* getlibfile();
+const char* getlibfile(void);
 // Keeps the first 15 characters (HOARD compares no more); null means empty.
 void setlibpassword(const char* password);
 
@@ -44,7 +45,13 @@ void setlibpassword(const char* password);
 // set or the member is larger than LIB2BUF_MAX_BYTES. An empty member gives a
 // valid empty buffer. size, when given, receives the member's size (0 when no
 // library is set). The buffer belongs to the caller: free it with heapfree.
-std::uint8_t* lib2buf(const char* name, std::uint32_t* size = nullptr);
+uint8_t* lib2buf(const char* name, uint32_t* size QVG_DEFAULT(nullptr));
+
+// The named member's size, or -1 when no library is set, it cannot be opened,
+// the member is not in it, the password does not open it, or the library ends
+// before the member's data does. Prints nothing and never ends the program;
+// libstream and the values of the last load are left as they are.
+int64_t libmembersize(const char* name);
 
 // Opens the library as libstream, positioned at the named member's first data
 // byte, or ends the program: library missing, member missing, wrong password,
@@ -53,19 +60,21 @@ void openlibmember(const char* name);
 
 // The steps of openlibmember, on an open libstream. A library shorter than
 // the 21-byte header reads as if its missing bytes were zero; it has no members.
-void readlibheader();
-// True when found: libmemberstatus, libmemberposition and libmembersize then
+void readlibheader(void);
+// True when found: libmemberstatus, libmemberposition and libmemberlength then
 // describe it and libstream stands at its first data byte. A name with a drive
 // or directory part never matches.
 bool findlibmember(const char* name);
 // True when libpassword opens the library.
-bool checklibpassword();
+bool checklibpassword(void);
 
 // Reads up to count bytes of the open member from libstream, never past the
 // member's recorded size (nor past the end of the file). Returns the count read.
-std::uint32_t readlibmember(void* buffer, std::uint32_t count);
+uint32_t readlibmember(void* buffer, uint32_t count);
 // Closes libstream, if open.
-void closelibstream();
+void closelibstream(void);
 
 // Frees libfilename. Runs by itself when the program exits.
-void releaselibfile();
+void releaselibfile(void);
+
+QVG_END_C

@@ -23,7 +23,7 @@ bool validsize(int width, int height) {
 
 }  // namespace
 
-bool loadspritesfrom(SpriteSource& source, Palette& palette, SpriteTable& table) {
+bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table) {
     std::uint8_t lead[2 + SPRITE_MAGIC_LENGTH];
     if (sourceread(source, lead, sizeof lead) < sizeof lead || !magicmatches(lead + 2)) return false;
 
@@ -32,7 +32,7 @@ bool loadspritesfrom(SpriteSource& source, Palette& palette, SpriteTable& table)
     sourceread(source, colours, sizeof colours);
     for (int i = 0; i < 256; ++i)
         putrgb(static_cast<std::int16_t>(i), colours[i * 3], colours[i * 3 + 1], colours[i * 3 + 2], palette);
-    setdacrange(0, 255, palette.data());
+    setdacrange(0, 255, palette);
 
     sourceword(source);  // the file's own count is not trusted
     spritecount = SPRITE_SLOTS - 1;
@@ -55,11 +55,11 @@ bool loadspritesfrom(SpriteSource& source, Palette& palette, SpriteTable& table)
     return true;
 }
 
-int loadspritefile(Palette& palette, const char* filename, SpriteTable& table) {
+int loadspritefile(std::uint8_t* palette, const char* filename, Block** table) {
     if (filename && getlibfile()) {
         // Out of the library: ends the program when the member cannot be had.
         openlibmember(filename);
-        SpriteSource member = spritesource(libstream, libmembersize);
+        SpriteSource member = spritesource(libstream, libmemberlength);
         loadspritesfrom(member, palette, table);
         closelibstream();
         return 0;
@@ -72,7 +72,7 @@ int loadspritefile(Palette& palette, const char* filename, SpriteTable& table) {
     return 0;
 }
 
-void releasesprites(SpriteTable& table) {
+void releasesprites(Block** table) {
     for (int slot = 1; slot <= spritecount && slot < SPRITE_SLOTS; ++slot) {
         if (spriteinuse[slot] == 1) {
             releaseblock(table[slot]);

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool inuse(const SpriteTable& table, int slot) { return spriteinuse[slot] == 1 && table[slot] != nullptr; }
+bool inuse(Block* const* table, int slot) { return spriteinuse[slot] == 1 && table[slot] != nullptr; }
 
 void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
     bytes.push_back(static_cast<std::uint8_t>(word));
@@ -16,11 +16,11 @@ void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
 
 }  // namespace
 
-bool savespritefile(const char* filename, const Palette& palette, const SpriteTable& table) {
+bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
     std::vector<std::uint8_t> bytes;
     appendword(bytes, 0);
     bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
-    for (std::uint8_t value : palette) bytes.push_back(std::min<std::uint8_t>(value, 63));
+    for (std::size_t i = 0; i < PALETTE_BYTES; ++i) bytes.push_back(std::min<std::uint8_t>(palette[i], 63));
     int count = 0;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) count += inuse(table, slot);
     appendword(bytes, static_cast<std::uint16_t>(count));

@@ -28,4 +28,5 @@ void sourceskip(SpriteSource& source, std::uint64_t count);
 
 // The loader after the open: leading word, magic, palette, 199 slot records.
 // Returns false, with nothing changed, when the magic does not match.
-bool loadspritesfrom(SpriteSource& source, Palette& palette, SpriteTable& table);
+// palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
+bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table);

@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fileopen(getlibfile(), OpenMode::read, libstream) != DOS_OK) std::abort();
     readlibheader();
     if (findlibmember(name.c_str())) {
-        if (checklibpassword() && libmembersize <= LIB2BUF_MAX_BYTES) {
-            std::vector<std::uint8_t> buffer(libmembersize + 1);
-            std::uint32_t got = readlibmember(buffer.data(), libmembersize + 1);
-            if (got > libmembersize || libmemberposition + got > size) std::abort();
+        if (checklibpassword() && libmemberlength <= LIB2BUF_MAX_BYTES) {
+            std::vector<std::uint8_t> buffer(libmemberlength + 1);
+            std::uint32_t got = readlibmember(buffer.data(), libmemberlength + 1);
+            if (got > libmemberlength || libmemberposition + got > size) std::abort();
         }
     }
     closelibstream();

@@ -1,0 +1,64 @@
+/* The toolkit as a C99 program sees it: every public function and variable
+ * reached by its C name, so the link fails if one lost its C linkage. */
+#include "toolkit/qvg.h"
+
+#include <stdio.h>
+
+typedef void (*anyfunction)(void);
+
+int main(void) {
+    const anyfunction functions[] = {
+        (anyfunction)graphicsmode, (anyfunction)textmode, (anyfunction)clearscreen,
+        (anyfunction)setdrawcolor, (anyfunction)setclip, (anyfunction)plot,
+        (anyfunction)plotfast, (anyfunction)readpixel, (anyfunction)drawline,
+        (anyfunction)drawrect, (anyfunction)fillrect, (anyfunction)drawbutton,
+        (anyfunction)putrgb, (anyfunction)setdacrange, (anyfunction)getdacrange,
+        (anyfunction)waitretrace, (anyfunction)savescreen,
+        (anyfunction)newblock, (anyfunction)drawblock, (anyfunction)releaseblock,
+        (anyfunction)blockwidth, (anyfunction)blockheight, (anyfunction)loadspritefile,
+        (anyfunction)releasesprites, (anyfunction)savespritefile,
+        (anyfunction)drawtext, (anyfunction)drawchar, (anyfunction)textwidth,
+        (anyfunction)textforecolor, (anyfunction)textbackcolor, (anyfunction)texttransparency,
+        (anyfunction)textgridmode, (anyfunction)cursorrows, (anyfunction)setcursorpolls,
+        (anyfunction)blinkcursor,
+        (anyfunction)setlibfile, (anyfunction)getlibfile, (anyfunction)setlibpassword,
+        (anyfunction)lib2buf, (anyfunction)openlibmember, (anyfunction)readlibheader,
+        (anyfunction)findlibmember, (anyfunction)checklibpassword, (anyfunction)readlibmember,
+        (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
+        (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
+        (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
+        (anyfunction)keywaiting,
+    };
+    const void* variables[] = {
+        &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
+        spriteinuse, &spritecount,
+        &textfore, &textback, &texttrans, &textgrid, &textx, &texty,
+        &cursortop, &cursorbottom, &cursorpolls,
+        &libfilename, libpassword, &libstream, &libseed, libstoredpassword,
+        &libmemberstatus, &libmemberposition, &libmemberlength,
+    };
+    /* The types and constants C programs declare their data with. */
+    Palette palette = {0};
+    SpriteTable sprites = {0};
+    FontImage font = {0, 0};
+    static uint8_t screen[SCREEN_BYTES];
+    char password[PASSWORD_LENGTH + 1] = "";
+    if (sizeof palette != PALETTE_BYTES || sizeof sprites != SPRITE_SLOTS * sizeof(Block*) ||
+        sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
+        font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004) {
+        puts("wrong sizes");
+        return 1;
+    }
+    for (size_t i = 0; i < sizeof functions / sizeof functions[0]; ++i)
+        if (!functions[i]) return 1;
+    for (size_t i = 0; i < sizeof variables / sizeof variables[0]; ++i)
+        if (!variables[i]) return 1;
+    /* Calls with C's arguments: a palette and a table decay to their pointers. */
+    putrgb(1, 63, 0, 0, palette);
+    releasesprites(sprites);
+    if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1) {
+        puts("wrong results");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The whole toolkit in one include, for C and C++ programs built on it.
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "toolkit/blocks.h"
+#include "toolkit/graphics.h"
+#include "toolkit/library.h"
+#include "toolkit/text.h"
