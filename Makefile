@@ -1,17 +1,28 @@
 # make demo   builds the programs and runs them on the bundled sample data
 # make test   builds and runs every test, normally and under ASan/UBSan
 # make bench  builds and runs the benchmarks beside the peer libraries and tools
+# make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
+#             installs the programs, the toolkit (static, or shared with SHARED=ON),
+#             its headers, CMake package, qvg.pc and the manual pages
 JOBS ?= $(shell nproc)
-BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev
+PREFIX ?= /usr/local
+SHARED ?= OFF
+BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev scdoc
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip tar time
 
-.PHONY: demo test bench build clean
+.PHONY: demo test bench build install clean
 
 build:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
 	cmake -S . -B build -DQVG_TESTS=OFF >/dev/null
 	cmake --build build -j $(JOBS)
+
+install:
+	@scripts/need-packages.sh $(BUILD_PACKAGES)
+	cmake -S . -B build -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED) >/dev/null
+	cmake --build build -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build
 
 demo: build
 	examples/demo.sh build

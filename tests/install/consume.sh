@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the project into a temporary prefix and builds two programs outside
+# the source tree against the installed files only: a C++ one through
+# find_package(QVG), a C one through pkg-config. Both must draw the same PNG.
+#
+#   consume.sh static BUILD-DIR SOURCE-DIR PNGPROBE   the test build's own install
+#   consume.sh shared BUILD-DIR SOURCE-DIR PNGPROBE   a shared toolkit, built afresh
+set -euo pipefail
+mode=$1 build=$2 source=$3 probe=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [[ $mode == shared ]]; then
+  cmake -S "$source" -B "$work/shared" -DBUILD_SHARED_LIBS=ON -DQVG_TESTS=OFF >"$work/log" || { cat "$work/log"; exit 1; }
+  cmake --build "$work/shared" -j 4 >"$work/log" || { cat "$work/log"; exit 1; }
+  build="$work/shared"
+fi
+cmake --install "$build" --prefix "$prefix" >"$work/log"
+
+# Only the installed tree from here on: the sources are copied out of the
+# project, and the project's directories must appear in no compile command.
+cp -r "$source/tests/install/cxx" "$source/tests/install/c" "$work/"
+cmake -S "$work/cxx" -B "$work/cxx/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" || { cat "$work/log"; exit 1; }
+cmake --build "$work/cxx/build" --verbose >"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+flags=$(pkg-config --cflags --libs qvg)
+cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/draw.c" -o "$work/c/draw" $flags
+for place in "$source" "$build"; do
+  [[ $mode == shared && $place == "$build" ]] && continue
+  ! grep -qF "$place" "$work/cxx.log" || fail "the C++ build reached into $place"
+  [[ $flags != *"$place"* ]] || fail "pkg-config points into $place: $flags"
+done
+
+export LD_LIBRARY_PATH="$prefix/lib"
+(cd "$work" && cxx/build/draw cxx.png && c/draw c.png) || fail "a program failed"
+expected="320x200 0000aa ff0000 00ff00 0000aa"
+got=$("$probe" "$work/c.png" 0,0 50,30 160,199 319,0)
+[[ $got == "$expected" ]] || fail "the C program drew $got, not $expected"
+cmp "$work/c.png" "$work/cxx.png" || fail "the C and C++ programs drew different pictures"
+
+if [[ $mode == shared ]]; then
+  objdump -p "$prefix/lib/libqvg.so" | grep -q 'SONAME *libqvg\.so\.1$' || fail "no soname libqvg.so.1"
+  objdump -p "$work/c/draw" | grep -q 'NEEDED *libqvg\.so\.1$' || fail "the C program does not load libqvg.so.1"
+else
+  [[ -f $prefix/lib/libqvg.a && ! -e $prefix/lib/libqvg.so ]] || fail "no static libqvg.a alone"
+  # Programs, their lower-case links, the manuals, and DESTDIR staging.
+  for program in HOARD hoard TILESNAP tilesnap glyphmill; do
+    [[ -x $prefix/bin/$program ]] || fail "$program not installed"
+  done
+  [[ $(readlink "$prefix/bin/hoard") == HOARD && $(readlink "$prefix/bin/tilesnap") == TILESNAP ]] || fail "links"
+  for page in man1/HOARD.1 man1/TILESNAP.1 man1/glyphmill.1 man3/qvg.3; do
+    [[ -s $prefix/share/man/$page ]] || fail "$page not installed"
+  done
+  DESTDIR="$work/stage" cmake --install "$build" --prefix /usr/local >"$work/log"
+  [[ -x $work/stage/usr/local/bin/HOARD && -L $work/stage/usr/local/bin/hoard &&
+     -f $work/stage/usr/local/include/qvg/qvg.h ]] || fail "DESTDIR not honoured"
+fi
+echo "installed, built against and run: $mode"
