@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev scdoc
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip tar time
 
 .PHONY: demo test bench build install clean

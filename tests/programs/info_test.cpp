@@ -1,0 +1,48 @@
+// --help and --version of every program: the usage screen each shows without
+// arguments, and the version line, both with exit status 0, and nothing made.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+struct Program {
+    const char* path;
+    const char* name;
+    int usagestatus;  // the exit status when started without arguments
+};
+
+const Program programs[] = {
+    {HOARD_PATH, "HOARD", 0},
+    {TILESNAP_PATH, "TILESNAP", 1},
+    {GLYPHMILL_PATH, "glyphmill", 1},
+};
+
+}  // namespace
+
+TEST(ProgramInfo, HelpIsTheUsageScreenAndVersionTheVersionLine) {
+    for (const Program& program : programs) {
+        TempDir dir;
+        RunOptions inside;
+        inside.cwd = dir.path();
+        RunResult usage = runprogram(program.path, {}, inside);
+        EXPECT_EQ(usage.status, program.usagestatus) << program.name;
+        ASSERT_FALSE(usage.out.empty()) << program.name;
+
+        RunResult help = runprogram(program.path, {"--help"}, inside);
+        EXPECT_EQ(help.status, 0) << program.name;
+        EXPECT_EQ(help.out, usage.out) << program.name;
+        EXPECT_EQ(help.err, "") << program.name;
+
+        RunResult version = runprogram(program.path, {"--version"}, inside);
+        EXPECT_EQ(version.status, 0) << program.name;
+        EXPECT_EQ(version.out, std::string(program.name) + " 1.0\n");
+        EXPECT_EQ(version.err, "") << program.name;
+
+        // Neither is taken for a file name: no library, picture or font appears.
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << program.name;
+    }
+}
