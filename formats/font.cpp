@@ -1,7 +1,6 @@
 #include "formats/font.h"
 
 #include "formats/bytes.h"
-#include "platform/dosfile.h"
 
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out) {
     for (int k = 0; k < rowbits(width) / 8; ++k) {
@@ -40,20 +39,4 @@ bool fontglyph(FontImage font, int code, GlyphView& glyph) {
     if (!fits(font, record + GLYPH_HEADER_BYTES, static_cast<std::size_t>(height) * rowbytes)) return false;
     glyph = {width, height, rowbytes, font.data + record + GLYPH_HEADER_BYTES};
     return true;
-}
-
-bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    FileHandle file = NOFILE;
-    if (fileopen(filename, OpenMode::read, file) != DOS_OK) return false;
-    std::uint64_t length = 0;
-    bool ok = filelength(file, length) == DOS_OK;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(length < FONT_READ_LIMIT ? length : FONT_READ_LIMIT));
-        std::uint32_t got = 0;
-        ok = fileread(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), got) == DOS_OK;
-        bytes.resize(ok ? got : 0);
-    }
-    fileclose(file);
-    return ok;
 }

@@ -42,12 +42,3 @@ std::string errortext(int code) {
         default: return "DOS error " + std::to_string(code);
     }
 }
-
-std::string printable(std::string_view name) {
-    std::string shown(name);
-    for (char& c : shown) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127) c = '?';
-    }
-    return shown;
-}

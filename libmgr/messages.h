@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/listing.h"  // printable
+
 // One line on the console, control bytes shown as '?'.
 void say(std::string_view line);
 // A line reporting a failed operation: the run goes on and ends with status 2.
@@ -18,5 +20,3 @@ void flushlines(LineBatch& batch);
 
 // The DOS error code in words, for the lines that report failures.
 std::string errortext(int code);
-// A name from the library as it may go to the terminal: control bytes become '?'.
-std::string printable(std::string_view name);

@@ -11,15 +11,18 @@ alignas(64) std::uint8_t memory[VIDEO_SEGMENT_BYTES];
 std::uint8_t dac[DAC_REGISTERS * 3];
 int mode = VIDEO_MODE_TEXT;
 
-void setdac(int reg, int r, int g, int b) {
-    dac[reg * 3] = static_cast<std::uint8_t>(r);
-    dac[reg * 3 + 1] = static_cast<std::uint8_t>(g);
-    dac[reg * 3 + 2] = static_cast<std::uint8_t>(b);
+void putdac(std::uint8_t* table, int reg, int r, int g, int b) {
+    table[reg * 3] = static_cast<std::uint8_t>(r);
+    table[reg * 3 + 1] = static_cast<std::uint8_t>(g);
+    table[reg * 3 + 2] = static_cast<std::uint8_t>(b);
 }
+
+}  // namespace
 
 // The VGA BIOS's table for mode 13h: the 16 EGA colours, 16 greys, then 24
 // hues at three saturations for each of three intensities, and 8 blacks.
-void loaddefaultdac() {
+void videodefaultdac(std::uint8_t* table) {
+    auto setdac = [table](int reg, int r, int g, int b) { putdac(table, reg, r, g, b); };
     static const std::uint8_t ega[16][3] = {
         {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},
         {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63},  {21, 63, 21}, {21, 63, 63},
@@ -47,6 +50,8 @@ void loaddefaultdac() {
     while (reg < DAC_REGISTERS) setdac(reg++, 0, 0, 0);
 }
 
+namespace {
+
 // The registers of a block call that exist: count cut at register 255.
 int registersfrom(int first, int count) {
     if (first < 0 || first >= DAC_REGISTERS || count <= 0) return 0;
@@ -60,7 +65,7 @@ std::uint8_t* videomemory() { return memory; }
 void videosetmode(int newmode) {
     if (newmode == VIDEO_MODE_GRAPHICS) {
         std::memset(memory, 0, sizeof memory);
-        loaddefaultdac();
+        videodefaultdac(dac);
     } else if (newmode != VIDEO_MODE_TEXT) {
         return;
     }

@@ -17,7 +17,10 @@ std::uint8_t* videomemory();
 // BIOS's default 256-colour DAC table; mode 3 ends graphics (nothing is shown
 // on the host). Any other mode is ignored.
 void videosetmode(int mode);
-int videomode();  // the mode last set; 3, as DOS leaves it, at start
+int videomode();
+// The 256 registers mode 13h loads (red, green, blue, 6 bits each) into the
+// 768 bytes at table, without touching the DAC.
+void videodefaultdac(std::uint8_t* table);  // the mode last set; 3, as DOS leaves it, at start
 
 // Interrupt 10h AX = 1012h and 1017h: count registers from first, three bytes
 // (red, green, blue) each, from the start of table. The DAC keeps 6 bits of

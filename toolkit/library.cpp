@@ -40,12 +40,6 @@ bool findmember(FileHandle library, std::int32_t seed, const char* name, MemberI
     return match;
 }
 
-bool passwordopens(const std::uint8_t (&stored)[PASSWORD_LENGTH], std::int32_t seed) {
-    std::string given = uppercase(libpassword);
-    given.resize(PASSWORD_LENGTH, ' ');
-    return unscramblepassword(stored, seed) == given;
-}
-
 }  // namespace
 
 void setlibfile(const char* name) {
@@ -93,7 +87,7 @@ bool findlibmember(const char* name) {
     return found;
 }
 
-bool checklibpassword() { return passwordopens(libstoredpassword, libseed); }
+bool checklibpassword() { return passwordopens(libstoredpassword, libseed, libpassword); }
 
 // On its own handle, so that a load in progress on libstream and the values
 // of the last load stay as they are.
@@ -105,7 +99,7 @@ std::int64_t libmembersize(const char* name) {
     MemberInfo member;
     std::uint64_t length = 0;
     bool usable = readlibraryheader(library, header, complete) == DOS_OK &&
-                  findmember(library, header.seed, name, member) && passwordopens(header.password, header.seed) &&
+                  findmember(library, header.seed, name, member) && passwordopens(header.password, header.seed, libpassword) &&
                   filelength(library, length) == DOS_OK && member.nextposition() <= length;
     fileclose(library);
     return usable ? std::int64_t{member.entry.size} : -1;

@@ -5,6 +5,16 @@
 
 namespace {
 
+// Up to want bytes (at most what is left) from the file or the memory.
+int pull(SpriteSource& source, std::uint8_t* out, std::uint32_t want, std::uint32_t& got) {
+    got = 0;
+    if (source.memory == nullptr) return fileread(source.handle, out, want, got);
+    got = static_cast<std::uint32_t>(std::min<std::uint64_t>(want, source.left));
+    std::memcpy(out, source.memory, got);
+    source.memory += got;
+    return DOS_OK;
+}
+
 // Fills the empty buffer; false at the end of the source.
 bool refill(SpriteSource& source) {
     source.at = 0;
@@ -12,7 +22,7 @@ bool refill(SpriteSource& source) {
     auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof source.buffer, source.left));
     if (want == 0) return false;
     std::uint32_t got = 0;
-    if (fileread(source.handle, source.buffer, want, got) != DOS_OK) got = 0;
+    if (pull(source, source.buffer, want, got) != DOS_OK) got = 0;
     source.filled = got;
     source.left -= got;
     return got > 0;
@@ -27,6 +37,13 @@ SpriteSource spritesource(FileHandle handle, std::uint64_t limit) {
     return source;
 }
 
+SpriteSource spritesourcebytes(const std::uint8_t* bytes, std::uint64_t length) {
+    SpriteSource source;
+    source.memory = bytes;
+    source.left = bytes ? length : 0;
+    return source;
+}
+
 std::uint32_t sourceread(SpriteSource& source, void* out, std::uint32_t count) {
     auto* dst = static_cast<std::uint8_t*>(out);
     std::uint32_t done = 0;
@@ -37,7 +54,7 @@ std::uint32_t sourceread(SpriteSource& source, void* out, std::uint32_t count) {
             if (rest >= sizeof source.buffer) {
                 auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(rest, source.left));
                 std::uint32_t got = 0;
-                if (want == 0 || fileread(source.handle, dst + done, want, got) != DOS_OK || got == 0) break;
+                if (want == 0 || pull(source, dst + done, want, got) != DOS_OK || got == 0) break;
                 source.left -= got;
                 done += got;
                 continue;
@@ -67,6 +84,11 @@ void sourceskip(SpriteSource& source, std::uint64_t count) {
     count -= buffered;
     source.at = source.filled = 0;
     count = std::min(count, source.left);
+    if (source.memory != nullptr) {
+        source.memory += count;
+        source.left -= count;
+        return;
+    }
     std::uint64_t position = 0;
     if (filetell(source.handle, position) == DOS_OK && fileseek(source.handle, position + count) == DOS_OK)
         source.left -= count;

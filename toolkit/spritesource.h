@@ -1,7 +1,8 @@
 #pragma once
 // Where the sprite loader's bytes come from: an open file from its current
 // position on, never more than a given number of bytes of it (unbounded for a
-// loose file; a library member's recorded size for a member).
+// loose file; a library member's recorded size for a member), or bytes held
+// in memory.
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +12,7 @@
 
 struct SpriteSource {
     FileHandle handle = NOFILE;
+    const std::uint8_t* memory = nullptr;  // read from here instead of handle when set
     std::uint64_t left = std::numeric_limits<std::uint64_t>::max();  // bytes it may still give
     std::uint32_t at = 0;       // next unread byte of buffer
     std::uint32_t filled = 0;   // bytes held in buffer
@@ -18,6 +20,8 @@ struct SpriteSource {
 };
 
 SpriteSource spritesource(FileHandle handle, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+// The length bytes at bytes, which must outlive the source.
+SpriteSource spritesourcebytes(const std::uint8_t* bytes, std::uint64_t length);
 
 // Up to count bytes; fewer only at the end of the source. Returns the count read.
 std::uint32_t sourceread(SpriteSource& source, void* out, std::uint32_t count);

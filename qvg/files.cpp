@@ -1,0 +1,196 @@
+#include "qvg/files.h"
+
+#include <algorithm>
+
+#include "formats/library.h"
+#include "platform/dosfile.h"
+#include "qvg/render.h"
+#include "toolkit/savefile.h"
+
+namespace {
+
+std::string dosproblem(int code) {
+    switch (code) {
+        case DOS_FILE_NOT_FOUND: return "no such file";
+        case DOS_PATH_NOT_FOUND: return "no such directory";
+        case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
+        case DOS_ACCESS_DENIED: return "access denied";
+        case DOS_GENERAL_FAILURE: return "input/output error";
+        default: return "cannot be read (DOS error " + std::to_string(code) + ")";
+    }
+}
+
+struct OpenFile {
+    FileHandle handle = NOFILE;
+    ~OpenFile() {
+        if (handle != NOFILE) fileclose(handle);
+    }
+};
+
+bool readat(FileHandle handle, std::uint64_t at, std::uint8_t* into, std::uint64_t count, std::string& error) {
+    int code = fileseek(handle, at);
+    while (code == DOS_OK && count > 0) {
+        std::uint32_t got = 0;
+        auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, 1u << 20));
+        code = fileread(handle, into, want, got);
+        if (code == DOS_OK && got == 0) {
+            error = "ends early";
+            return false;
+        }
+        into += got;
+        count -= got;
+    }
+    if (code != DOS_OK) error = dosproblem(code);
+    return code == DOS_OK;
+}
+
+struct MemberPlace {
+    std::uint64_t data = 0;
+    std::uint64_t size = 0;
+};
+
+// The member's place in the open library, as findmember decides it.
+bool locatemember(FileHandle library, const std::string& member, const std::string& password, MemberPlace& place,
+                  std::string& error) {
+    LibraryHeader header;
+    bool complete = false;
+    int code = readlibraryheader(library, header, complete);
+    if (code != DOS_OK) {
+        error = dosproblem(code);
+        return false;
+    }
+    const std::string wanted = uppercase(member);
+    bool found = false;
+    std::uint64_t length = 0;
+    filelength(library, length);
+    if (member.find_first_of("/\\:") == std::string::npos) {
+        code = walkmembers(library, header.seed, [&](const MemberInfo& info) {
+            if (info.name != wanted) return true;
+            found = true;
+            place.data = info.dataposition();
+            place.size = info.entry.size;
+            return false;
+        });
+    }
+    if (!found) {
+        error = code != DOS_OK ? dosproblem(code) : "no member " + member;
+        return false;
+    }
+    if (!passwordopens(header.password, header.seed, password)) {
+        error = password.empty() ? "the library has a password (give it with --password)" : "wrong password";
+        return false;
+    }
+    if (place.data + place.size > length) {
+        error = "member " + member + " is cut short: " + std::to_string(length - std::min(length, place.data)) +
+                " of " + std::to_string(place.size) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    OpenFile file;
+    int code = fileopen(name, OpenMode::read, file.handle);
+    std::uint64_t length = 0;
+    if (code == DOS_OK) code = filelength(file.handle, length);
+    if (code != DOS_OK) {
+        error = dosproblem(code);
+        return false;
+    }
+    if (length > MAX_INPUT_BYTES) {
+        error = "too large (" + std::to_string(length) + " bytes)";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    if (!readat(file.handle, 0, bytes.data(), length, error)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool fileexists(const std::string& name) {
+    OpenFile file;
+    return fileopen(name, OpenMode::read, file.handle) == DOS_OK;
+}
+
+bool splitmember(const std::string& operand, std::string& library, std::string& member) {
+    std::size_t colon = operand.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == operand.size() || fileexists(operand)) return false;
+    library = operand.substr(0, colon);
+    member = operand.substr(colon + 1);
+    return fileexists(library);
+}
+
+bool readmember(const std::string& library, const std::string& member, const std::string& password,
+                std::vector<std::uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    OpenFile file;
+    int code = fileopen(library, OpenMode::read, file.handle);
+    if (code != DOS_OK) {
+        error = dosproblem(code);
+        return false;
+    }
+    MemberPlace place;
+    if (!locatemember(file.handle, member, password, place, error)) return false;
+    if (place.size > MAX_INPUT_BYTES) {
+        error = "member " + member + " too large (" + std::to_string(place.size) + " bytes)";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(place.size));
+    if (!readat(file.handle, place.data, bytes.data(), place.size, error)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,
+                std::string& error) {
+    OpenFile file;
+    int code = fileopen(library, OpenMode::read, file.handle);
+    if (code != DOS_OK) {
+        error = dosproblem(code);
+        return false;
+    }
+    MemberPlace place;
+    if (!locatemember(file.handle, member, password, place, error)) return false;
+    std::vector<std::uint8_t> piece(1 << 16);
+    for (std::uint64_t done = 0; done < place.size;) {
+        const std::uint64_t count = std::min<std::uint64_t>(piece.size(), place.size - done);
+        if (!readat(file.handle, place.data + done, piece.data(), count, error)) return false;
+        if (std::fwrite(piece.data(), 1, count, out) != count) {
+            error = "cannot write standard output";
+            return false;
+        }
+        done += count;
+    }
+    if (std::fflush(out) != 0) {
+        error = "cannot write standard output";
+        return false;
+    }
+    return true;
+}
+
+std::string palettebeside(const std::string& blockname) {
+    std::string name = palettename(blockname);
+    return fileexists(name) ? name : std::string();
+}
+
+bool writeoutput(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (name == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            error = "cannot write standard output";
+            return false;
+        }
+        return true;
+    }
+    if (!savebytes(name.c_str(), bytes)) {
+        error = "cannot be written";
+        return false;
+    }
+    return true;
+}

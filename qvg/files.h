@@ -1,0 +1,34 @@
+#pragma once
+// qvg's file layer: reading whole files and library members through the DOS
+// file services (names resolved case-insensitively, as everywhere), and
+// writing output whole or not at all. Errors are one line without the name.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Files larger than this are refused rather than read whole.
+constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
+
+bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error);
+bool fileexists(const std::string& name);
+
+// A FILE operand that names a library member as LIB:MEMBER: split at the last
+// ':' when the whole operand is no existing file and the library part is one.
+bool splitmember(const std::string& operand, std::string& library, std::string& member);
+
+// The member's bytes, found by the member walk over the open library and
+// checked against the password as the toolkit's reader checks it.
+bool readmember(const std::string& library, const std::string& member, const std::string& password,
+                std::vector<std::uint8_t>& bytes, std::string& error);
+// The member's bytes to out in pieces, so that memory stays flat.
+bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,
+                std::string& error);
+
+// The palette file beside a block: its name with the extension replaced by
+// .PAL (any case); empty when there is none.
+std::string palettebeside(const std::string& blockname);
+
+// Bytes to the named file through a temporary file and a rename ("-" is
+// standard output).
+bool writeoutput(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& error);

@@ -1,0 +1,46 @@
+// qvg info: what a file is, its facts and its damage.
+#include <cstdio>
+
+#include "formats/listing.h"
+#include "qvg/input.h"
+#include "qvg/subcommands.h"
+
+namespace {
+
+int run(const Args& arguments) {
+    ParsedArgs args;
+    std::string error;
+    if (!parseargs(arguments, {{"--as", "--password"}, {}}, args, error))
+        return fail("info", error + " (see qvg help info)");
+    if (args.operands.empty()) return fail("info", "give at least one FILE (see qvg help info)");
+    int status = 0;
+    for (const std::string& operand : args.operands) {
+        Input input;
+        if (!loadinput("info", operand, args, input)) {
+            status = 1;
+            continue;
+        }
+        if (args.operands.size() > 1) std::printf("%s:\n", printable(operand).c_str());
+        for (const std::string& line : describefile(input.bytes.data(), input.bytes.size(), input.kind, operand))
+            std::printf("%s\n", printable(line).c_str());
+    }
+    return status;
+}
+
+}  // namespace
+
+const Subcommand INFO_COMMAND = {
+    "info",
+    "say what a file is: its kind, its facts and anything damaged",
+    "usage: qvg info FILE... [--as KIND] [--password P]\n"
+    "\n"
+    "Prints what each FILE is and its facts, one per line: a sprite file's slots\n"
+    "in use and their sizes, a font's glyph sizes and byte size, a block's or a\n"
+    "CEL picture's size, a library's members as HOARD lists them; then anything\n"
+    "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER.\n"
+    "\n"
+    "Options:\n"
+    "  --as KIND     take FILE as KIND: sprites, font, block, palette, cel, library\n"
+    "  --password P  the library's password, for LIB:MEMBER\n",
+    run,
+};

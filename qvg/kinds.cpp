@@ -1,0 +1,85 @@
+// Naming and recognising the kinds of file qvg shows.
+#include <algorithm>
+#include <cstring>
+
+#include "formats/font.h"
+#include "qvg/layouts.h"
+#include "qvg/render.h"
+#include "toolkit/blocks.h"
+
+namespace {
+
+struct KindName {
+    FileKind kind;
+    const char* name;
+};
+constexpr KindName KIND_NAMES[] = {{FileKind::sprites, "sprites"}, {FileKind::font, "font"},
+                                   {FileKind::block, "block"},     {FileKind::palette, "palette"},
+                                   {FileKind::cel, "cel"},         {FileKind::library, "library"}};
+
+bool spritemagic(const std::uint8_t* bytes, std::size_t length) {
+    if (length < SPRITE_MAGIC_AT + SPRITE_MAGIC_LENGTH) return false;
+    for (std::size_t i = 0; i < SPRITE_MAGIC_LENGTH; ++i) {
+        auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c; };
+        if (lower(bytes[SPRITE_MAGIC_AT + i]) != lower(static_cast<std::uint8_t>(SPRITE_MAGIC[i]))) return false;
+    }
+    return true;
+}
+
+bool fontmagic(const std::uint8_t* bytes, std::size_t length) {
+    return length >= FONT_MAGIC_BYTES && std::memcmp(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES) == 0;
+}
+
+bool palettelayout(const std::uint8_t* bytes, std::size_t length) {
+    return length == PALETTE_BYTES && std::all_of(bytes, bytes + length, [](std::uint8_t v) { return v <= 63; });
+}
+
+// Exactly the pixels the header promises after it.
+bool sized(const std::uint8_t* bytes, std::size_t length, std::size_t header, std::size_t sizeat) {
+    if (length <= header) return false;
+    std::size_t width = wordat(bytes, length, sizeat), height = wordat(bytes, length, sizeat + 2);
+    return width > 0 && height > 0 && length - header == width * height;
+}
+
+bool librarylayout(const std::uint8_t* bytes, std::size_t length) {
+    if (length < LIBRARY_HEADER_BYTES || bytes[0] != 1 || bytes[1] != 0) return false;
+    LibraryContents contents = readlibrary(bytes, length);
+    return contents.walkend == length;
+}
+
+}  // namespace
+
+const char* kindname(FileKind kind) {
+    for (const KindName& k : KIND_NAMES)
+        if (k.kind == kind) return k.name;
+    return "unknown";
+}
+
+bool kindfromname(std::string_view name, FileKind& kind) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    for (const KindName& k : KIND_NAMES) {
+        if (lower == k.name) {
+            kind = k.kind;
+            return true;
+        }
+    }
+    if (lower == "sprite") {
+        kind = FileKind::sprites;
+        return true;
+    }
+    return false;
+}
+
+FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
+    if (!bytes) return FileKind::unknown;
+    if (fontmagic(bytes, length)) return FileKind::font;
+    if (spritemagic(bytes, length)) return FileKind::sprites;
+    if (length >= CEL_PIXELS_AT && wordat(bytes, length, 0) == CEL_MAGIC) return FileKind::cel;
+    if (palettelayout(bytes, length)) return FileKind::palette;
+    if (librarylayout(bytes, length)) return FileKind::library;
+    if (sized(bytes, length, BLOCK_HEADER_BYTES, 0)) return FileKind::block;
+    if (sized(bytes, length, CEL_PIXELS_AT, 2)) return FileKind::cel;
+    return FileKind::unknown;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// qvg's pictures: any file of ours, held in memory, as an indexed picture.
+//
+// Contract (the command line and the browser viewer both build on it):
+// - Everything here works on bytes in memory. Nothing opens a file, draws on a
+//   window or touches the toolkit's screen: the caller reads the file (and, for
+//   a block, its palette) and writes or shows the Picture.
+// - Any bytes are safe input: a damaged file is drawn as far as it goes, and
+//   what cannot be drawn at all is refused with a one-line reason.
+// - The same bytes and options always give the same picture, pixel for pixel;
+//   `qvg show` writes exactly this picture as an indexed PNG (formats/indexedpng.h,
+//   6-bit values scaled as savescreen scales them).
+// - Labels are drawn with the toolkit's own text (the ROM font and drawchar),
+//   on a scratch surface that is put back afterwards.
+//
+// Sources: qvg/render*.cpp, qvg/kinds.cpp, qvg/labels.cpp, qvg/librarybytes.cpp,
+// qvg/facts.cpp (target qvgrender). They use formats_layouts, the toolkit's
+// text and sprite loader and platform_video's default colours; no file layer,
+// no window.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/image.h"
+#include "formats/libraryentries.h"
+
+enum class FileKind { unknown, sprites, font, block, palette, cel, library };
+
+// "sprites", "font", "block", "palette", "cel", "library" ("unknown" for unknown).
+const char* kindname(FileKind kind);
+// The kind a --as argument names (any case); false for none.
+bool kindfromname(std::string_view name, FileKind& kind);
+// What the bytes are: magic strings for sprite and font files, the CEL
+// picture's magic word, then by layout: a palette is 768 values of 0..63, a
+// block is exactly its header's width x height pixels, a library's member walk
+// ends exactly at its end. unknown when none fits.
+FileKind detectkind(const std::uint8_t* bytes, std::size_t length);
+
+// An indexed picture: width x height pixels, row by row from the top, in a
+// palette of 256 red, green, blue entries of 6-bit DAC values.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    Palette palette{};
+};
+
+struct RenderRequest {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    FileKind kind = FileKind::unknown;  // unknown: detectkind decides
+    // For a block: the bytes of its palette file (768 are used; fewer are
+    // padded with 0), or null for the default mode 13h colours.
+    const std::uint8_t* palette = nullptr;
+    std::size_t palettelength = 0;
+    int scale = 1;  // each pixel becomes scale x scale pixels; 1 to MAX_SCALE
+};
+
+constexpr int MAX_SCALE = 16;
+// Pictures with more pixels than this are refused (before and after scaling).
+constexpr std::size_t MAX_PICTURE_PIXELS = std::size_t{1} << 26;
+
+// The picture of the file: sprite sheet, font specimen, block, palette
+// swatches or CEL picture. False, with error a one-line reason (no file name,
+// no full stop), for a library, an unknown kind or a picture that cannot be
+// drawn; picture is then empty.
+bool renderpicture(const RenderRequest& request, Picture& picture, std::string& error);
+
+// A library held in memory, as its member walk finds it.
+struct LibraryMember {
+    std::string name;  // unscrambled, upper case
+    std::uint16_t status = 0;
+    std::uint32_t size = 0;       // as recorded
+    std::uint64_t dataposition = 0;
+    std::size_t present = 0;      // bytes of the data inside the file (less than size when cut short)
+};
+struct LibraryContents {
+    LibraryHeader header;
+    bool headercomplete = false;
+    std::vector<LibraryMember> members;  // in file order
+    std::uint64_t walkend = 0;  // where the walk stopped; the file's length when whole
+};
+LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length);
+
+enum class MemberResult { found, missing, wrongpassword, cutshort };
+// The first member of that name (any case; a name with a drive or directory
+// part never matches), checked against password as the toolkit's reader checks
+// it: member missing, then wrong password. On found, data and size give the
+// member's bytes inside the library's bytes; on cutshort they give the part
+// that is there.
+MemberResult findmember(const std::uint8_t* bytes, std::size_t length, std::string_view name,
+                        std::string_view password, const std::uint8_t*& data, std::size_t& size);
+// The name of a block's palette (file or member): the same name with the
+// extension of its last component replaced by .PAL (NAME.BLK -> NAME.PAL,
+// NAME -> NAME.PAL).
+std::string palettename(std::string_view blockname);
+
+// What `qvg info` prints about the bytes: the kind and its facts, one line
+// each, damage included. name is the file's name as the user gave it (the
+// library listing names it).
+std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t length, FileKind kind,
+                                      std::string_view name);

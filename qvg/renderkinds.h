@@ -1,0 +1,18 @@
+#pragma once
+// One drawing function per kind of file, behind renderpicture. Each fills
+// picture (at scale 1) or returns false with a one-line reason.
+#include <string>
+
+#include "qvg/render.h"
+
+bool rendersprites(const RenderRequest& request, Picture& picture, std::string& error);
+bool renderfont(const RenderRequest& request, Picture& picture, std::string& error);
+bool renderblock(const RenderRequest& request, Picture& picture, std::string& error);
+bool renderpalette(const RenderRequest& request, Picture& picture, std::string& error);
+bool rendercel(const RenderRequest& request, Picture& picture, std::string& error);
+
+// A picture of width x height in colour 0; false (error set) when too large.
+bool newpicture(Picture& picture, int width, int height, std::string& error);
+// The palette entry drawn brightest (largest red + green + blue), the lowest
+// index of equals, and the darkest likewise: label and background colours.
+std::uint8_t brightestcolour(const Palette& palette);

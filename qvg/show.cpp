@@ -1,0 +1,56 @@
+// qvg show: any file as an indexed PNG in its own colours.
+#include "formats/indexedpng.h"
+#include "qvg/files.h"
+#include "qvg/input.h"
+#include "qvg/picture.h"
+#include "qvg/subcommands.h"
+
+namespace {
+
+int run(const Args& arguments) {
+    ParsedArgs args;
+    std::string error;
+    if (!parseargs(arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args, error))
+        return fail("show", error + " (see qvg help show)");
+    if (args.operands.size() != 1) return fail("show", "give one FILE (see qvg help show)");
+    Picture picture;
+    Input input;
+    if (!pictureof("show", args.operands[0], args, input, picture)) return 1;
+    std::string out = args.value("-o", args.value("--output"));
+    if (out.empty()) out = defaultpngname(input);
+    std::vector<std::uint8_t> png;
+    if (!encodeindexedpng(picture.pixels.data(), picture.width, picture.height, picture.width,
+                          picture.palette.data(), png))
+        return failfile("show", out, "cannot encode the picture");
+    if (!writeoutput(out, png, error)) return failfile("show", out, error);
+    return 0;
+}
+
+}  // namespace
+
+const Subcommand SHOW_COMMAND = {
+    "show",
+    "write any file of ours as an indexed PNG in its own colours",
+    "usage: qvg show FILE [-o OUT.png] [--scale N] [--as KIND] [--palette FILE.PAL] [--password P]\n"
+    "\n"
+    "Draws FILE as a picture and writes it as an indexed PNG in the file's own\n"
+    "colours (6-bit values scaled to 8 bits: 63 becomes 255). The kind is found\n"
+    "from the bytes:\n"
+    "  sprites   a sheet of every slot in use, each labelled with its number\n"
+    "  font      all 128 glyphs labelled with their codes, and a line of text\n"
+    "  block     the picture, in the palette of NAME.PAL beside it (any case),\n"
+    "            --palette's, or the default mode 13h colours\n"
+    "  palette   16 x 16 swatches, colour 0 top left\n"
+    "  cel       the CEL picture in its own palette\n"
+    "FILE may be a library member, written LIB.LIB:MEMBER; it is shown as its own\n"
+    "kind (a block member takes its palette from the member NAME.PAL).\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output OUT.png  where to write (- for standard output);\n"
+    "                        the default is FILE's name with .png added, here\n"
+    "  --scale N             draw each pixel as N x N pixels (1 to 16)\n"
+    "  --as KIND             take FILE as KIND: sprites, font, block, palette, cel\n"
+    "  --palette FILE.PAL    the palette for a block\n"
+    "  --password P          the library's password, for LIB:MEMBER\n",
+    run,
+};

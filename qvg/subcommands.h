@@ -1,0 +1,8 @@
+#pragma once
+// The subcommands, each defined in a file of its own (show.cpp, info.cpp, ...).
+#include "qvg/cli.h"
+
+extern const Subcommand SHOW_COMMAND;
+extern const Subcommand VIEW_COMMAND;
+extern const Subcommand INFO_COMMAND;
+extern const Subcommand CAT_COMMAND;
