@@ -92,7 +92,7 @@ void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
     SpriteTable table{};
     Palette palette{};
     SpriteSource source = spritesourcebytes(bytes, length);
-    loadspritesfrom(source, palette, table);
+    loadspritesfrom(source, palette.data(), table.data());
     int used = 0;
     std::size_t expected = SPRITE_PALETTE_AT + PALETTE_BYTES + 2;
     Lines slots;

@@ -25,7 +25,7 @@ struct Loaded {
 bool rendersprites(const RenderRequest& request, Picture& picture, std::string& error) {
     Loaded loaded;
     SpriteSource source = spritesourcebytes(request.bytes, request.length);
-    if (!loadspritesfrom(source, picture.palette, loaded.table)) {
+    if (!loadspritesfrom(source, picture.palette.data(), loaded.table.data())) {
         error = "no sprite file magic";
         return false;
     }
