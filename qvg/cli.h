@@ -24,3 +24,5 @@ int qvgmain(int argc, char** argv);
 int fail(std::string_view subcommand, std::string_view what);
 // fail() for a file: "qvg NAME: FILE: what".
 int failfile(std::string_view subcommand, std::string_view file, std::string_view what);
+// For helpers that return success: false once fail() or failfile() has reported.
+inline bool refuse(int) { return false; }

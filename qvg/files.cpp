@@ -88,6 +88,17 @@ bool locatemember(FileHandle library, const std::string& member, const std::stri
     return true;
 }
 
+// Opens the library and finds the member in it.
+bool openmember(const std::string& library, const std::string& member, const std::string& password, OpenFile& file,
+                MemberPlace& place, std::string& error) {
+    int code = fileopen(library, OpenMode::read, file.handle);
+    if (code != DOS_OK) {
+        error = dosproblem(code);
+        return false;
+    }
+    return locatemember(file.handle, member, password, place, error);
+}
+
 }  // namespace
 
 bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -129,13 +140,8 @@ bool readmember(const std::string& library, const std::string& member, const std
                 std::vector<std::uint8_t>& bytes, std::string& error) {
     bytes.clear();
     OpenFile file;
-    int code = fileopen(library, OpenMode::read, file.handle);
-    if (code != DOS_OK) {
-        error = dosproblem(code);
-        return false;
-    }
     MemberPlace place;
-    if (!locatemember(file.handle, member, password, place, error)) return false;
+    if (!openmember(library, member, password, file, place, error)) return false;
     if (place.size > MAX_INPUT_BYTES) {
         error = "member " + member + " too large (" + std::to_string(place.size) + " bytes)";
         return false;
@@ -151,13 +157,8 @@ bool readmember(const std::string& library, const std::string& member, const std
 bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,
                 std::string& error) {
     OpenFile file;
-    int code = fileopen(library, OpenMode::read, file.handle);
-    if (code != DOS_OK) {
-        error = dosproblem(code);
-        return false;
-    }
     MemberPlace place;
-    if (!locatemember(file.handle, member, password, place, error)) return false;
+    if (!openmember(library, member, password, file, place, error)) return false;
     std::vector<std::uint8_t> piece(1 << 16);
     for (std::uint64_t done = 0; done < place.size;) {
         const std::uint64_t count = std::min<std::uint64_t>(piece.size(), place.size - done);

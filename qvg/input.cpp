@@ -11,13 +11,13 @@ bool loadpalette(const char* subcommand, const ParsedArgs& args, Input& input) {
     std::string error;
     if (args.has("--palette")) {
         const std::string name = args.value("--palette");
-        if (!readwhole(name, input.palette, error)) return failfile(subcommand, name, error) == 0;
+        if (!readwhole(name, input.palette, error)) return refuse(failfile(subcommand, name, error));
         return true;
     }
     if (input.library.empty()) {
         const std::string beside = palettebeside(input.name);
         if (!beside.empty() && !readwhole(beside, input.palette, error))
-            return failfile(subcommand, beside, error) == 0;
+            return refuse(failfile(subcommand, beside, error));
         return true;
     }
     // A missing palette member is no error: the block is shown in the default colours.
@@ -33,13 +33,13 @@ bool loadinput(const char* subcommand, const std::string& operand, const ParsedA
     input.name = operand;
     std::string error;
     if (args.has("--as") && !kindfromname(args.value("--as"), input.kind))
-        return fail(subcommand, "unknown kind " + args.value("--as") +
-                                    " (sprites, font, block, palette, cel or library)") == 0;
+        return refuse(fail(subcommand, "unknown kind " + args.value("--as") +
+                                    " (sprites, font, block, palette, cel or library)"));
     if (splitmember(operand, input.library, input.member)) {
         if (!readmember(input.library, input.member, args.value("--password"), input.bytes, error))
-            return failfile(subcommand, input.library, error) == 0;
+            return refuse(failfile(subcommand, input.library, error));
     } else if (!readwhole(operand, input.bytes, error)) {
-        return failfile(subcommand, operand, error) == 0;
+        return refuse(failfile(subcommand, operand, error));
     }
     if (input.kind == FileKind::unknown) input.kind = detectkind(input.bytes.data(), input.bytes.size());
     if (input.kind == FileKind::block) return loadpalette(subcommand, args, input);

@@ -6,7 +6,7 @@ bool pictureof(const char* subcommand, const std::string& operand, const ParsedA
                Picture& picture) {
     int scale = 1;
     if (args.has("--scale") && !parsenumber(args.value("--scale"), 1, MAX_SCALE, scale))
-        return fail(subcommand, "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE)) == 0;
+        return refuse(fail(subcommand, "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE)));
     if (!loadinput(subcommand, operand, args, input)) return false;
     RenderRequest request;
     request.bytes = input.bytes.data();
@@ -18,7 +18,7 @@ bool pictureof(const char* subcommand, const std::string& operand, const ParsedA
         request.palettelength = input.palette.size();
     }
     std::string error;
-    if (!renderpicture(request, picture, error)) return failfile(subcommand, operand, error) == 0;
+    if (!renderpicture(request, picture, error)) return refuse(failfile(subcommand, operand, error));
     return true;
 }
 

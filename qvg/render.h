@@ -59,8 +59,9 @@ struct RenderRequest {
 };
 
 constexpr int MAX_SCALE = 16;
-// Pictures with more pixels than this are refused (before and after scaling).
-constexpr std::size_t MAX_PICTURE_PIXELS = std::size_t{1} << 26;
+// Pictures with more pixels than this (4096 x 4096) are refused, before and
+// after scaling; the largest sprite sheet has about 14 million.
+constexpr std::size_t MAX_PICTURE_PIXELS = std::size_t{1} << 24;
 
 // The picture of the file: sprite sheet, font specimen, block, palette
 // swatches or CEL picture. False, with error a one-line reason (no file name,
