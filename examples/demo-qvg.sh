@@ -8,10 +8,10 @@ mkdir -p "$work"
 cd "$work"
 
 echo "== qvg: every file as a picture"
-made="$QVG_OUT/glyphmill"
+made=../glyphmill  # names relative to demo-out/qvg, as a user would type them
 [[ -f "$made/letters.spr" ]] || { mkdir -p "$made"; "$QVG_BIN/makesprites" "$made/letters.spr"; }
 [[ -f "$made/letters.vgf" ]] || "$QVG_BIN/glyphmill" "$made/letters.spr" "$made/letters.vgf"
-cel="$QVG_OUT/tilesnap"
+cel=../tilesnap
 if [[ ! -f "$cel/Swirl.BLK" ]]; then
   mkdir -p "$cel"
   (cd "$cel" && "$QVG_BIN/makecel" swirl.cel 200 120 && "$QVG_BIN/TILESNAP" swirl Swirl >/dev/null)
@@ -25,7 +25,7 @@ fi
 "$QVG_BIN/qvg" show "$cel/Swirl.PAL" -o palette.png
 "$QVG_BIN/qvg" show "$cel/swirl.cel" -o cel.png
 
-lib="$QVG_OUT/scene/SCENE.LIB"
+lib=../scene/SCENE.LIB
 if [[ -f "$lib" ]]; then
   echo "-- the scene's library, listed as HOARD lists it, and a member shown out of it"
   "$QVG_BIN/qvg" info "$lib"
