@@ -13,6 +13,7 @@ set(QVG_PUBLIC_HEADERS
   platform/keyboard.h
   formats/image.h
   formats/font.h
+  formats/libraryentries.h
   formats/library.h
   toolkit/graphics.h
   toolkit/blocks.h
@@ -23,7 +24,7 @@ set(QVG_PUBLIC_HEADERS
 )
 
 # The libraries of the tree that make up the installed toolkit library.
-set(QVG_TOOLKIT_PARTS toolkit formats platform_video platform_files)
+set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_files)
 
 # The toolkit's outside dependencies, one line each: the CMake package, its
 # target, and its pkg-config module.

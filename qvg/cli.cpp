@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/programinfo.h"
 #include "qvg/subcommands.h"
 
 namespace {
@@ -32,7 +33,8 @@ void printoverview(std::FILE* out) {
     for (const Subcommand* sub : SUBCOMMANDS) std::fprintf(out, "  %-9s %s\n", sub->name, sub->summary);
     std::fputs(
         "\n"
-        "qvg help SUBCOMMAND explains a subcommand and its options.\n"
+        "qvg help SUBCOMMAND explains a subcommand and its options; qvg --version\n"
+        "prints the version.\n"
         "Errors go to standard error, one line each, and end qvg with status 1.\n",
         out);
 }
@@ -72,6 +74,10 @@ int qvgmain(int argc, char** argv) {
     }
     if (ishelp(args[0])) {
         printoverview(stdout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        printversion("qvg");
         return 0;
     }
     const std::string name = args[0];

@@ -7,7 +7,7 @@ set -euo pipefail
 mandir=$1 api=$2
 export LC_ALL=C.UTF-8 MANWIDTH=80
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for page in HOARD.1 TILESNAP.1 glyphmill.1 qvg.3; do
+for page in HOARD.1 TILESNAP.1 glyphmill.1 qvg.1 qvg.3; do
   file="$mandir/$page"
   [[ -s $file ]] || fail "$page was not made"
   warnings=$(man --warnings -l "$file" 2>&1 >/dev/null)

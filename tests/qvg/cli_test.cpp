@@ -162,6 +162,9 @@ TEST_F(QvgCommand, HelpExplainsEverySubcommand) {
     }
     for (const char* option : {"--scale", "--as", "--palette", "--password", "-o"})
         EXPECT_NE(qvg({"help", "show"}).out.find(option), std::string::npos) << option;
+    RunResult version = qvg({"--version"});
+    EXPECT_EQ(version.out, "qvg 1.0\n");
+    EXPECT_EQ(version.status, 0);
     RunResult bare = qvg({});
     EXPECT_EQ(bare.status, 1);
     EXPECT_NE(bare.err.find("usage: qvg"), std::string::npos);
