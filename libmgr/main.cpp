@@ -6,10 +6,7 @@
 int main(int argc, char** argv) {
     // A closed console must not stop the run half way through its commands.
     std::signal(SIGPIPE, SIG_IGN);
-    switch (programinfo(argc, argv)) {
-        case ProgramInfo::help: return runhoard({});  // the usage screen
-        case ProgramInfo::version: printversion("HOARD"); return 0;
-        case ProgramInfo::none: break;
-    }
-    return runhoard(std::vector<std::string>(argv + 1, argv + argc));
+    return programmain("HOARD", argc, argv, [](int count, const char* const* arguments) {
+        return runhoard(std::vector<std::string>(arguments + 1, arguments + count));
+    });
 }

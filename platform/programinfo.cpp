@@ -5,11 +5,14 @@
 
 #include "platform/dosfile.h"
 
-ProgramInfo programinfo(int argc, const char* const* argv) {
-    if (argc < 2) return ProgramInfo::none;
-    if (std::strcmp(argv[1], "--help") == 0) return ProgramInfo::help;
-    if (std::strcmp(argv[1], "--version") == 0) return ProgramInfo::version;
-    return ProgramInfo::none;
+int programmain(std::string_view program, int argc, char** argv, int (*run)(int argc, const char* const* argv)) {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        run(1, argv);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        consoleline(std::string(program) + " " + QVG_VERSION);
+        return 0;
+    }
+    return run(argc, argv);
 }
-
-void printversion(std::string_view program) { consoleline(std::string(program) + " " + QVG_VERSION); }

@@ -1,5 +1,6 @@
 // The library member reader on arbitrary library bytes, member names and
-// passwords: the steps of a load in their order, without the fatal exits.
+// passwords: the steps of a load in their order, without the fatal exits, and
+// libmembersize beside them.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -37,13 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setlibpassword(password.c_str());
     if (fileopen(getlibfile(), OpenMode::read, libstream) != DOS_OK) std::abort();
     readlibheader();
-    if (findlibmember(name.c_str())) {
-        if (checklibpassword() && libmemberlength <= LIB2BUF_MAX_BYTES) {
-            std::vector<std::uint8_t> buffer(libmemberlength + 1);
-            std::uint32_t got = readlibmember(buffer.data(), libmemberlength + 1);
-            if (got > libmemberlength || libmemberposition + got > size) std::abort();
-        }
+    bool found = findlibmember(name.c_str());
+    bool opens = found && checklibpassword();
+    if (opens && libmemberlength <= LIB2BUF_MAX_BYTES) {
+        std::vector<std::uint8_t> buffer(libmemberlength + 1);
+        std::uint32_t got = readlibmember(buffer.data(), libmemberlength + 1);
+        if (got > libmemberlength || libmemberposition + got > size) std::abort();
     }
     closelibstream();
+
+    // Asking first agrees with the steps of the load: the size of a member
+    // that is found, opens, and lies whole in the file; -1 for anything else.
+    std::int64_t whole = opens && libmemberposition + libmemberlength <= size ? std::int64_t{libmemberlength} : -1;
+    if (libmembersize(name.c_str()) != whole) std::abort();
     return 0;
 }
