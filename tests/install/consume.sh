@@ -3,19 +3,22 @@
 # the source tree against the installed files only: a C++ one through
 # find_package(QVG), a C one through pkg-config. Both must draw the same PNG.
 #
-#   consume.sh static BUILD-DIR SOURCE-DIR PNGPROBE   the test build's own install
-#   consume.sh shared BUILD-DIR SOURCE-DIR PNGPROBE   a shared toolkit, built afresh
+#   consume.sh static|shared own|fresh BUILD-DIR SOURCE-DIR PNGPROBE
+# own: BUILD-DIR's own install (the programs, links, manuals and DESTDIR
+# checked too); fresh: the toolkit of that kind built afresh from SOURCE-DIR.
 set -euo pipefail
-mode=$1 build=$2 source=$3 probe=$4
+mode=$1 tree=$2 build=$3 source=$4 probe=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [[ $mode == shared ]]; then
-  cmake -S "$source" -B "$work/shared" -DBUILD_SHARED_LIBS=ON -DQVG_TESTS=OFF >"$work/log" || { cat "$work/log"; exit 1; }
-  cmake --build "$work/shared" -j 4 >"$work/log" || { cat "$work/log"; exit 1; }
-  build="$work/shared"
+if [[ $tree == fresh ]]; then
+  shared=OFF
+  [[ $mode == shared ]] && shared=ON
+  cmake -S "$source" -B "$work/fresh" -DBUILD_SHARED_LIBS=$shared -DQVG_TESTS=OFF >"$work/log" || { cat "$work/log"; exit 1; }
+  cmake --build "$work/fresh" -j 4 >"$work/log" || { cat "$work/log"; exit 1; }
+  build="$work/fresh"
 fi
 cmake --install "$build" --prefix "$prefix" >"$work/log"
 
@@ -28,7 +31,7 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs qvg)
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/draw.c" -o "$work/c/draw" $flags
 for place in "$source" "$build"; do
-  [[ $mode == shared && $place == "$build" ]] && continue
+  [[ $tree == fresh && $place == "$build" ]] && continue
   ! grep -qF "$place" "$work/cxx.log" || fail "the C++ build reached into $place"
   [[ $flags != *"$place"* ]] || fail "pkg-config points into $place: $flags"
 done
@@ -45,6 +48,8 @@ if [[ $mode == shared ]]; then
   objdump -p "$work/c/draw" | grep -q 'NEEDED *libqvg\.so\.1$' || fail "the C program does not load libqvg.so.1"
 else
   [[ -f $prefix/lib/libqvg.a && ! -e $prefix/lib/libqvg.so ]] || fail "no static libqvg.a alone"
+fi
+if [[ $tree == own ]]; then
   # Programs, their lower-case links, the manuals, and DESTDIR staging.
   for program in HOARD hoard TILESNAP tilesnap glyphmill; do
     [[ -x $prefix/bin/$program ]] || fail "$program not installed"
@@ -57,4 +62,4 @@ else
   [[ -x $work/stage/usr/local/bin/HOARD && -L $work/stage/usr/local/bin/hoard &&
      -f $work/stage/usr/local/include/qvg/qvg.h ]] || fail "DESTDIR not honoured"
 fi
-echo "installed, built against and run: $mode"
+echo "installed, built against and run: $mode toolkit, $tree build"
