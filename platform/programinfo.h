@@ -3,8 +3,10 @@
 // --version as the first argument.
 #include <string_view>
 
+// The line --version prints: the program's name and the toolkit's version.
+void printversion(std::string_view program);
+
 // A program's main, for a run that shows its usage when given no arguments:
 // --help shows that usage with exit status 0, --version prints the version
-// line (the program's name and the toolkit's version), and anything else goes
-// to run as it is.
+// line, and anything else goes to run as it is.
 int programmain(std::string_view program, int argc, char** argv, int (*run)(int argc, const char* const* argv));
