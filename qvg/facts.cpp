@@ -8,7 +8,7 @@
 #include "qvg/layouts.h"
 #include "qvg/render.h"
 #include "toolkit/blocks.h"
-#include "toolkit/spritesource.h"
+#include "qvg/spriteload.h"
 
 namespace {
 
@@ -89,22 +89,22 @@ void fontfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
 }
 
 void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
-    SpriteTable table{};
-    Palette palette{};
-    SpriteSource source = spritesourcebytes(bytes, length);
-    loadspritesfrom(source, palette.data(), table.data());
+    const SpriteLoad loaded(bytes, length);
     int used = 0;
     std::size_t expected = SPRITE_PALETTE_AT + PALETTE_BYTES + 2;
     Lines slots;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         expected += 2;
-        if (spriteinuse[slot] != 1) continue;
+        if (!loaded.inuse(slot)) continue;
         ++used;
-        const int width = blockwidth(table[slot]), height = blockheight(table[slot]);
+        const int width = blockwidth(loaded.table[slot]), height = blockheight(loaded.table[slot]);
         expected += BLOCK_HEADER_BYTES + static_cast<std::size_t>(width) * height;
         slots.push_back("slot " + std::to_string(slot) + ": " + size2(width, height));
     }
-    releasesprites(table);
+    if (!loaded.loaded) {
+        lines.push_back("damaged: no sprite file magic (\" Sprite File \" at offset 2)");
+        return;
+    }
     lines.push_back("sprite file: " + std::to_string(used) + " slots in use");
     lines.insert(lines.end(), slots.begin(), slots.end());
     if (length < expected)

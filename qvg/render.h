@@ -11,10 +11,12 @@
 //   `qvg show` writes exactly this picture as an indexed PNG (formats/indexedpng.h,
 //   6-bit values scaled as savescreen scales them).
 // - Labels are drawn with the toolkit's own text (the ROM font and drawchar),
-//   on a scratch surface that is put back afterwards.
+//   and sprite files read with its own loader; the toolkit state both use (the
+//   surface pointer, the text and clip state, the sprite flags, the DAC) is put
+//   back afterwards. Not for use from several threads at once.
 //
 // Sources: qvg/render*.cpp, qvg/kinds.cpp, qvg/labels.cpp, qvg/librarybytes.cpp,
-// qvg/facts.cpp (target qvgrender). They use formats_layouts, the toolkit's
+// qvg/facts.cpp, qvg/spriteload.cpp (target qvgrender). They use formats_layouts, the toolkit's
 // text and sprite loader and platform_video's default colours; no file layer,
 // no window.
 #include <cstddef>

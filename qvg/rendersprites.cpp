@@ -5,8 +5,7 @@
 
 #include "qvg/labels.h"
 #include "qvg/renderkinds.h"
-#include "toolkit/blocks.h"
-#include "toolkit/spritesource.h"
+#include "qvg/spriteload.h"
 
 namespace {
 
@@ -15,24 +14,19 @@ constexpr int LABEL_HEIGHT = 9;   // the ROM set's 8 rows and a blank one
 constexpr int LABEL_WIDTH = 24;   // "199"
 constexpr int SHEET_WIDTH = 640;  // the grid takes as many cells as fit in this
 
-struct Loaded {
-    SpriteTable table{};
-    ~Loaded() { releasesprites(table); }
-};
-
 }  // namespace
 
 bool rendersprites(const RenderRequest& request, Picture& picture, std::string& error) {
-    Loaded loaded;
-    SpriteSource source = spritesourcebytes(request.bytes, request.length);
-    if (!loadspritesfrom(source, picture.palette.data(), loaded.table.data())) {
+    const SpriteLoad loaded(request.bytes, request.length);
+    if (!loaded.loaded) {
         error = "no sprite file magic";
         return false;
     }
+    picture.palette = loaded.palette;
     std::vector<int> slots;
     int widest = 1, tallest = 1;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
-        if (spriteinuse[slot] != 1) continue;
+        if (!loaded.inuse(slot)) continue;
         slots.push_back(slot);
         widest = std::max<int>(widest, blockwidth(loaded.table[slot]));
         tallest = std::max<int>(tallest, blockheight(loaded.table[slot]));

@@ -8,6 +8,9 @@
 #include "qvg/render.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
+#include "toolkit/blocks.h"
+#include "toolkit/graphics.h"
+#include "toolkit/text.h"
 
 namespace {
 
@@ -64,6 +67,35 @@ TEST(QvgRender, EveryKindMatchesItsGoldenPicture) {
         ASSERT_TRUE(renderpicture(request, picture, error)) << c.golden << ": " << error;
         expectgolden(picture, c.golden);
     }
+}
+
+TEST(QvgRender, DrawingLeavesTheToolkitsStateAsItWas) {
+    graphicsmode();
+    std::uint8_t dac[768], after[768];
+    for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>(i % 61);
+    setdacrange(0, 255, dac);
+    spriteinuse[5] = 1;
+    spritecount = 42;
+    setclip(10, 20, 30, 40);
+    textforecolor(9);
+    clearscreen(3);
+    const Bytes sprites = fixturesprites();
+    const Bytes font = fixturefont();
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(renderpicture(requestfor(sprites), picture, error));
+    ASSERT_TRUE(renderpicture(requestfor(font), picture, error));
+    EXPECT_FALSE(describefile(sprites.data(), sprites.size(), FileKind::sprites, "x").empty());
+    getdacrange(0, 255, after);
+    EXPECT_TRUE(std::equal(dac, dac + 768, after));
+    EXPECT_EQ(spriteinuse[5], 1);
+    EXPECT_EQ(spriteinuse[1], 0);
+    EXPECT_EQ(spritecount, 42);
+    EXPECT_EQ(clipleft, 10);
+    EXPECT_EQ(clipbottom, 40);
+    EXPECT_EQ(textfore, 9);
+    EXPECT_TRUE(std::all_of(screenbase, screenbase + SCREEN_BYTES, [](std::uint8_t p) { return p == 3; }));
+    textmode();
 }
 
 TEST(QvgRender, BlockAndCelPixelsAreTheFilesOwn) {
