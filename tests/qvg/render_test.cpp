@@ -238,3 +238,43 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 }
 
 }  // namespace
+
+#include "qvg/viewport.h"
+
+namespace {
+
+TEST(QvgViewport, SmallPicturesAreCentredLargeOnesPanWithinTheirEdges) {
+    std::vector<std::uint8_t> screen(SCREEN_BYTES);
+    Picture small;
+    small.width = 10, small.height = 4;
+    small.pixels.assign(40, 7);
+    Viewport view;
+    moveviewport(small, view, ViewMove::pagedown);
+    EXPECT_EQ(view.x + view.y, 0);
+    drawviewport(small, view, screen.data());
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 7), 40);
+    EXPECT_EQ(screen[98 * SCREEN_WIDTH + 155], 7);  // the top-left pixel at ((320-10)/2, (200-4)/2)
+    EXPECT_EQ(screen[98 * SCREEN_WIDTH + 154], 0);
+
+    Picture large;
+    large.width = 700, large.height = 450;
+    large.pixels.resize(700 * 450);
+    for (int y = 0; y < 450; ++y)
+        for (int x = 0; x < 700; ++x) large.pixels[y * 700 + x] = static_cast<std::uint8_t>((x + 3 * y) % 256);
+    const struct {
+        ViewMove move;
+        int x, y;
+    } moves[] = {{ViewMove::left, 0, 0},          {ViewMove::right, 16, 0},       {ViewMove::down, 16, 16},
+                 {ViewMove::pageright, 336, 16},  {ViewMove::pageright, 380, 16}, {ViewMove::pagedown, 380, 216},
+                 {ViewMove::pagedown, 380, 250}, {ViewMove::home, 0, 0},         {ViewMove::end, 380, 250}};
+    for (const auto& m : moves) {
+        moveviewport(large, view, m.move);  // never past the right and bottom edges (380, 250)
+        EXPECT_EQ(view.x, m.x);
+        EXPECT_EQ(view.y, m.y);
+    }
+    drawviewport(large, view, screen.data());
+    EXPECT_EQ(screen[0], large.pixels[250 * 700 + 380]);
+    EXPECT_EQ(screen[199 * SCREEN_WIDTH + 319], large.pixels[449 * 700 + 699]);
+}
+
+}  // namespace
