@@ -28,7 +28,7 @@ fi
 lib=../scene/SCENE.LIB
 if [[ -f "$lib" ]]; then
   echo "-- the scene's library, listed as HOARD lists it, and a member shown out of it"
-  "$QVG_BIN/qvg" info "$lib"
+  "$QVG_BIN/qvg" info "$lib" --password pixels
   "$QVG_BIN/qvg" show "$lib:font.vgf" --password pixels -o member-font.png
   "$QVG_BIN/qvg" cat "$lib" FONT.VGF --password pixels | cmp - "$made/letters.vgf" && echo "qvg cat: the member's bytes"
   echo "-- a wrong password: one line on standard error and exit status 1"

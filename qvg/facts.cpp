@@ -114,11 +114,18 @@ void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
                         " bytes the slots do not account for (sprites of impossible size are skipped)");
 }
 
-void libraryfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length, std::string_view name) {
+void libraryfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length, std::string_view name,
+                  std::string_view password) {
     const LibraryContents contents = readlibrary(bytes, length);
     bool locked = !passwordopens(contents.header.password, contents.header.seed, "");
     lines.push_back(std::string("library: ") + std::to_string(contents.members.size()) + " members, " +
                     (locked ? "with a password" : "no password"));
+    // As HOARD, the members are listed only to whoever gives the password.
+    if (!passwordopens(contents.header.password, contents.header.seed, password)) {
+        lines.push_back(password.empty() ? "members not listed: give the library's password with --password"
+                                         : "members not listed: wrong password");
+        return;
+    }
     lines.push_back(listingheading(name));
     std::string line;
     for (const LibraryMember& member : contents.members) {
@@ -147,7 +154,7 @@ void libraryfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length, s
 }  // namespace
 
 std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t length, FileKind kind,
-                                      std::string_view name) {
+                                      std::string_view name, std::string_view password) {
     const std::uint8_t none = 0;
     if (!bytes) bytes = &none, length = 0;
     if (kind == FileKind::unknown) kind = detectkind(bytes, length);
@@ -158,7 +165,7 @@ std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t len
         case FileKind::block: blockfacts(lines, bytes, length); break;
         case FileKind::palette: palettefacts(lines, bytes, length); break;
         case FileKind::cel: celfacts(lines, bytes, length); break;
-        case FileKind::library: libraryfacts(lines, bytes, length, name); break;
+        case FileKind::library: libraryfacts(lines, bytes, length, name, password); break;
         case FileKind::unknown:
             lines.push_back("unknown: " + std::to_string(length) + " bytes that are no file qvg knows");
             break;

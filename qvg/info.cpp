@@ -21,7 +21,8 @@ int run(const Args& arguments) {
             continue;
         }
         if (args.operands.size() > 1) std::printf("%s:\n", printable(operand).c_str());
-        for (const std::string& line : describefile(input.bytes.data(), input.bytes.size(), input.kind, operand))
+        for (const std::string& line : describefile(input.bytes.data(), input.bytes.size(), input.kind, operand,
+                                                        args.value("--password")))
             std::printf("%s\n", printable(line).c_str());
     }
     return status;
@@ -37,10 +38,11 @@ const Subcommand INFO_COMMAND = {
     "Prints what each FILE is and its facts, one per line: a sprite file's slots\n"
     "in use and their sizes, a font's glyph sizes and byte size, a block's or a\n"
     "CEL picture's size, a library's members as HOARD lists them; then anything\n"
-    "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER.\n"
+    "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER. A\n"
+    "protected library's members are listed only with its password.\n"
     "\n"
     "Options:\n"
     "  --as KIND     take FILE as KIND: sprites, font, block, palette, cel, library\n"
-    "  --password P  the library's password, for LIB:MEMBER\n",
+    "  --password P  the library's password, for its listing and LIB:MEMBER\n",
     run,
 };

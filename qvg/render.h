@@ -102,6 +102,7 @@ std::string palettename(std::string_view blockname);
 
 // What `qvg info` prints about the bytes: the kind and its facts, one line
 // each, damage included. name is the file's name as the user gave it (the
-// library listing names it).
+// library listing names it); a protected library's members are listed, as
+// HOARD lists them, only with its password.
 std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t length, FileKind kind,
-                                      std::string_view name);
+                                      std::string_view name, std::string_view password = "");

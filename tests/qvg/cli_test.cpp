@@ -121,7 +121,13 @@ TEST_F(QvgCommand, ErrorsAreOneLineNamingTheFileAndLeaveNoPicture) {
 }
 
 TEST_F(QvgCommand, InfoListsLibraryMembersAsHoardDoes) {
-    RunResult info = qvg({"info", "game.lib"});
+    RunResult locked = qvg({"info", "game.lib"});
+    EXPECT_EQ(locked.out,
+              "library: 4 members, with a password\n"
+              "members not listed: give the library's password with --password\n");
+    EXPECT_EQ(qvg({"info", "game.lib", "--password", "nope"}).out,
+              "library: 4 members, with a password\nmembers not listed: wrong password\n");
+    RunResult info = qvg({"info", "game.lib", "--password", "SeCrEt"});
     ASSERT_EQ(info.status, 0) << info.err;
     RunResult hoard = runprogram(HOARD, {"game.lib", "#secret"}, {dir.path()});
     // HOARD's banner comes first; from "Searching" on the two listings are the same lines.
