@@ -51,11 +51,11 @@ else
 fi
 if [[ $tree == own ]]; then
   # Programs, their lower-case links, the manuals, and DESTDIR staging.
-  for program in HOARD hoard TILESNAP tilesnap glyphmill; do
+  for program in HOARD hoard TILESNAP tilesnap glyphmill qvg; do
     [[ -x $prefix/bin/$program ]] || fail "$program not installed"
   done
   [[ $(readlink "$prefix/bin/hoard") == HOARD && $(readlink "$prefix/bin/tilesnap") == TILESNAP ]] || fail "links"
-  for page in man1/HOARD.1 man1/TILESNAP.1 man1/glyphmill.1 man3/qvg.3; do
+  for page in man1/HOARD.1 man1/TILESNAP.1 man1/glyphmill.1 man1/qvg.1 man3/qvg.3; do
     [[ -s $prefix/share/man/$page ]] || fail "$page not installed"
   done
   DESTDIR="$work/stage" cmake --install "$build" --prefix /usr/local >"$work/log"
