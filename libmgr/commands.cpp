@@ -5,6 +5,8 @@
 #include "libmgr/members.h"
 #include "libmgr/messages.h"
 #include "libmgr/passwords.h"
+#include "libmgr/state.h"
+#include "platform/dospattern.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -36,6 +38,53 @@ std::string_view namepart(char symbol, std::string_view argument) {
     return argument;
 }
 
+// A file a command names must open for reading and writing; false, with the parse error, when it does not.
+bool fileopens(const std::string& argument) {
+    FileHandle test = NOFILE;
+    int code = fileopen(argument, OpenMode::readwrite, test);
+    if (code != DOS_OK) {
+        sayparseerror(argument, code);
+        return false;
+    }
+    fileclose(test);
+    return true;
+}
+
+// + with a pattern: each matching file of the directory as its own + command.
+void addmatchingfiles(const std::string& pattern) {
+    std::vector<std::string> files;
+    int code = dosmatchingfiles(pattern, files);
+    if (code == DOS_OK && files.empty()) code = DOS_FILE_NOT_FOUND;
+    if (code != DOS_OK) {
+        sayparseerror(pattern, code);
+        return;
+    }
+    for (const std::string& file : files)
+        if (fileopens(file)) addmember(file);
+}
+
+// -, *, -* and *- with a pattern: each matching member, in library order, as
+// its own command. The members are chosen before the first command changes them.
+void runonmatchingmembers(char symbol, const std::string& argument) {
+    std::string pattern(namepart(symbol, argument));
+    bool combined = pattern.size() != argument.size();
+    std::vector<std::string> matched;
+    for (const IndexedMember& member : members.entries)
+        if (dosmatch(pattern.c_str(), member.name.c_str())) matched.push_back(member.name);
+    if (matched.empty()) {
+        // Nothing matches: the lines of a single missing member.
+        if (symbol == '-') removemember(argument);
+        else extractmember(argument);
+        return;
+    }
+    // Names go in as they are, so a member whose name begins with - or * is not read as a second symbol.
+    for (const std::string& name : matched) {
+        if (combined) extractnamedmember(name, true);
+        else if (symbol == '-') removenamedmember(name);
+        else extractnamedmember(name, false);
+    }
+}
+
 }  // namespace
 
 void runcommand(std::string_view command, bool fromlistfile) {
@@ -55,6 +104,14 @@ void runcommand(std::string_view command, bool fromlistfile) {
         say("Missing file name");
         return;
     }
+    if ((symbol == '-' || symbol == '*') && doswildcard(std::string(namepart(symbol, argument)).c_str())) {
+        runonmatchingmembers(symbol, argument);
+        return;
+    }
+    if (symbol == '+' && doswildcard(argument.c_str())) {
+        addmatchingfiles(argument);
+        return;
+    }
     if (symbol == '-') {
         removemember(argument);
         return;
@@ -63,14 +120,8 @@ void runcommand(std::string_view command, bool fromlistfile) {
         extractmember(argument);
         return;
     }
-    // Every other symbol names an existing file, which must open for reading and writing.
-    FileHandle test = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, test);
-    if (code != DOS_OK) {
-        sayparseerror(argument, code);
-        return;
-    }
-    fileclose(test);
+    // Every other symbol names an existing file.
+    if (!fileopens(argument)) return;
     if (symbol == '+') addmember(argument);
     else if (symbol == '@' && !fromlistfile) runlistfile(argument);
 }

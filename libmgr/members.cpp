@@ -178,7 +178,12 @@ void removemember(const std::string& argument) {
 
 Extraction extractmember(const std::string& argument) {
     bool thenremove = argument.starts_with('-');
-    std::string name = thenremove ? argument.substr(1) : argument;
+    return extractnamedmember(thenremove ? argument.substr(1) : argument, thenremove);
+}
+
+void removenamedmember(const std::string& name) { removenamed(name); }
+
+Extraction extractnamedmember(const std::string& name, bool thenremove) {
     say("Extracting file  " + name);
     std::size_t at = findmember(name);
     if (at == NOT_FOUND) {

@@ -20,3 +20,7 @@ enum class Extraction { extracted, notfound, failed };
 // The argument of a * command; one that begins with '-' removes afterwards.
 // A member whose extraction failed is never removed.
 Extraction extractmember(const std::string& argument);
+
+// The same for a member name taken as it is, whatever its first character.
+void removenamedmember(const std::string& name);
+Extraction extractnamedmember(const std::string& name, bool thenremove);

@@ -36,6 +36,7 @@ void printusage() {
         "    -$          remove password",
         "    *$          modify password",
         "",
+        "File names may hold the wildcards * and ?: +*.SPR adds every .SPR file.",
         "A listfile contains one command per line. Use in place of separate commands.",
         "",
     };

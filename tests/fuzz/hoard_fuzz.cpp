@@ -1,7 +1,7 @@
 // HOARD on arbitrary library bytes: the listing, then extraction and removal
-// of the members it found, in a private working directory. The first input
-// byte chooses whether the header's password is blanked so that the commands
-// get past the access check.
+// of the members it found, by name and by pattern, in a private working
+// directory. The first input byte chooses whether the header's password is
+// blanked so that the commands get past the access check.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,7 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& name = members.entries[i].name;
         commands.push_back((i % 2 ? "*-" : "*") + name);
     }
-    if (!members.entries.empty()) commands.push_back("-" + members.entries[0].name);
+    if (!members.entries.empty()) {
+        // A pattern from the first name: the members that share its second and third characters.
+        const std::string& first = members.entries[0].name;
+        std::string pattern = "?" + first.substr(std::min<std::size_t>(1, first.size()), 2) + "*.*";
+        commands.insert(commands.end(), {"*" + pattern, "+*.*", "-" + members.entries[0].name, "-" + pattern});
+    }
     commands.insert(commands.end(), {"+$PW", "*$NEW", "-$"});
     runhoard(commands);
     runhoard({LIBRARY});

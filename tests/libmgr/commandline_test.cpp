@@ -25,6 +25,7 @@ const std::string USAGE =
     "    -$          remove password\n"
     "    *$          modify password\n"
     "\n"
+    "File names may hold the wildcards * and ?: +*.SPR adds every .SPR file.\n"
     "A listfile contains one command per line. Use in place of separate commands.\n"
     "\n";
 
