@@ -1,9 +1,8 @@
 #pragma once
 // DOS file name patterns: '*' and '?' in the name and extension of a file name.
-#ifdef __cplusplus
-#include <string>
-#include <vector>
-#endif
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // 1 when the file name part of path (after its last '/' or '\') holds '*' or '?'.
 int doswildcard(const char* path);
@@ -25,7 +24,12 @@ int dosmatch(const char* pattern, const char* name);
 typedef int (*dosfilefound)(const char* name, void* context);
 int dosfindfiles(const char* pattern, dosfilefound found, void* context);
 
+QVG_END_C
+
 #ifdef __cplusplus
+#include <string>
+#include <vector>
+
 // The names dosfindfiles finds, as a list.
 inline int dosmatchingfiles(const std::string& pattern, std::vector<std::string>& names) {
     names.clear();
