@@ -1,10 +1,33 @@
 #include "platform/keyboard.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include <cstdlib>
 
-bool keywaiting() {
-    if (isatty(STDIN_FILENO) == 0) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    return poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
+#include "platform/keybuffer.h"
+#include "platform/terminalinput.h"
+#include "platform/window.h"
+
+bool keywaiting(void) {
+    if (windowisopen()) {
+        windowpoll();
+        windowshow(SHOW_IF_DUE);
+        return keybufferwaiting();
+    }
+    return keybufferwaiting() || terminalwaiting();
 }
+
+uint16_t keyboardread(void) {
+    uint16_t code = 0;
+    for (;;) {
+        if (keybuffertake(&code)) return code;
+        if (windowisopen()) {
+            windowshow(SHOW_NEXT_FRAME);
+            windowwait();
+        } else if (terminalreadkey(&code)) {
+            return code;
+        } else {
+            std::exit(WINDOW_CLOSED_STATUS);
+        }
+    }
+}
+
+int keyboardstore(uint16_t code) { return keybufferstore(code); }

@@ -2,8 +2,11 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+
+#include "platform/window.h"
 
 namespace {
 
@@ -66,10 +69,12 @@ void videosetmode(int newmode) {
     if (newmode == VIDEO_MODE_GRAPHICS) {
         std::memset(memory, 0, sizeof memory);
         videodefaultdac(dac);
-    } else if (newmode != VIDEO_MODE_TEXT) {
-        return;
+        mode = newmode;
+        windowbegin();
+    } else if (newmode == VIDEO_MODE_TEXT) {
+        mode = newmode;
+        windowend();
     }
-    mode = newmode;
 }
 
 int videomode() { return mode; }
@@ -93,3 +98,15 @@ std::uint64_t monotonicns() {
 bool retraceat(std::uint64_t ns) { return ns % RETRACE_PERIOD_NS >= RETRACE_PERIOD_NS - RETRACE_LENGTH_NS; }
 
 bool videoretrace() { return retraceat(monotonicns()); }
+
+void sleepuntilns(std::uint64_t ns) {
+    timespec until{static_cast<time_t>(ns / 1'000'000'000ull), static_cast<long>(ns % 1'000'000'000ull)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// A retrace ends where a frame period does.
+void videowaitretrace() {
+    sleepuntilns((monotonicns() / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS);
+    windowshow(SHOW_IF_DUE);
+}

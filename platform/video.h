@@ -13,9 +13,10 @@ constexpr int DAC_REGISTERS = 256;
 // A000h:0000h, VIDEO_SEGMENT_BYTES long.
 std::uint8_t* videomemory();
 
-// Interrupt 10h function 00h. Mode 13h clears video memory and loads the
-// BIOS's default 256-colour DAC table; mode 3 ends graphics (nothing is shown
-// on the host). Any other mode is ignored.
+// Interrupt 10h function 00h. Mode 13h clears video memory, loads the BIOS's
+// default 256-colour DAC table and opens the host's window when there is to
+// be one (platform/window.h); mode 3 ends graphics and closes it. Any other
+// mode is ignored.
 void videosetmode(int mode);
 int videomode();
 // The 256 registers mode 13h loads (red, green, blue, 6 bits each) into the
@@ -36,3 +37,9 @@ constexpr std::uint64_t RETRACE_LENGTH_NS = RETRACE_PERIOD_NS * 2 / 449;
 bool videoretrace();
 bool retraceat(std::uint64_t monotonicns);  // the signal at a given clock reading
 std::uint64_t monotonicns();
+void sleepuntilns(std::uint64_t monotonicns);
+
+// Returns just after the current retrace ends, or the next one if none is in
+// progress, sleeping rather than reading the port in a loop (the result is
+// the same: the signal is the clock's). The window then shows the frame.
+void videowaitretrace();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/video.h"
+#include "platform/window.h"
 #include "toolkit/textstate.h"
 
 std::uint8_t* screenbase = nullptr;
@@ -69,9 +70,8 @@ void getdacrange(std::int16_t first, std::int16_t last, std::uint8_t* table) {
     videogetdacblock(first, last - first + 1, table);
 }
 
-void waitretrace() {
-    while (!videoretrace()) {
-    }
-    while (videoretrace()) {
-    }
-}
+void waitretrace() { videowaitretrace(); }
+
+void showscreen() { windowshow(SHOW_NEXT_FRAME); }
+
+void setdisplaydefault(int window) { windowsetdefault(window); }

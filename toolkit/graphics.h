@@ -40,6 +40,21 @@ void getdacrange(int16_t first, int16_t last, uint8_t* table);
 // Returns just after a vertical retrace ends (the current one, if in one).
 void waitretrace(void);
 
+// On the host, graphicsmode opens a window that shows the surface through the
+// DAC (see platform/window.h for the variables that choose it), and textmode
+// and the program's end close it. Programs never flip: the window shows what
+// the surface and the DAC hold at every waitretrace, at every keyboard poll
+// (keywaiting, readkey, the waits of blinkcursor) and mouse poll (mousestate),
+// at textmode and at the program's end; at most one frame per retrace period
+// (1/70 s), so a busy poll loop costs little, while an animation timed by
+// waitretrace shows every frame. showscreen shows the surface now, for a
+// program that draws without ever waiting (waiting for the next period when
+// a frame was already shown in this one).
+void showscreen();
+// Whether graphicsmode opens a window when QVG_DISPLAY does not say: 1 (the
+// default) when a display is there, 0 never (for batch programs).
+void setdisplaydefault(int window);
+
 // Writes the surface as an indexed PNG in the DAC's colours, 6-bit values
 // scaled to 8 bits (63 becomes 255). The file appears whole or not at all.
 // False when it cannot be written, or before graphicsmode.

@@ -1,0 +1,41 @@
+#pragma once
+// The host's window onto the simulated VGA (SDL2). Mode 13h opens it, mode 3
+// and the program's end close it. Whether there is one is decided when it
+// would open:
+//   QVG_DISPLAY=window   always try to open one
+//   QVG_DISPLAY=none     never
+//   unset                when a display is there (DISPLAY or WAYLAND_DISPLAY)
+//                        and the program has not asked for none by default
+// A window that cannot be opened is one line on standard error; the program
+// goes on without it.
+// QVG_SCALE=N sets the window's first size to N times 320 x 200 (else the
+// largest multiple that fits the desktop comfortably); QVG_ASPECT=4:3 shows
+// mode 13h's non-square pixels, as a 4:3 monitor did.
+#include <stdint.h>
+
+// Exit status when the window is closed, as for Ctrl-C.
+enum { WINDOW_CLOSED_STATUS = 255 };
+
+// Whether a window opens when QVG_DISPLAY does not say (1 at start).
+void windowsetdefault(int open);
+
+void windowbegin(void);  // mode 13h: opens the window, or keeps the open one
+void windowend(void);    // mode 3: shows the last frame and closes the window
+int windowisopen(void);
+
+// Presenting the surface through the DAC. Frames are those of the simulated
+// 70 Hz retrace: at most one is presented per frame period.
+enum {
+    SHOW_IF_DUE,     // unless one was presented in this frame period
+    SHOW_NEXT_FRAME, // now, or at the start of the next period if one was
+};
+void windowshow(int when);
+
+void windowpoll(void);  // takes pending events: keys, mouse, resizing, closing
+void windowwait(void);  // waits for events without using the processor, then takes them
+
+// The mouse in screen coordinates 0..319 x 0..199, buttons 1 left, 2 right,
+// 4 middle; without a window, the last position and no buttons.
+void windowmouse(int16_t* x, int16_t* y, int16_t* buttons);
+// Shows (1) or hides (0) the host's pointer over the window.
+void windowpointer(int visible);

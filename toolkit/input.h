@@ -1,0 +1,48 @@
+#pragma once
+// The keyboard and the mouse. Keys are the 16-bit codes of the PC BIOS
+// (interrupt 16h function 00h): scan code in the high byte, ASCII in the low
+// byte, ASCII 0 for extended keys such as the arrows and F1 to F10. They come
+// from the window while one is open, else from the terminal (standard input),
+// through a 16-key buffer. Each call below is also a poll that shows the
+// screen when a frame is due (see showscreen in toolkit/graphics.h).
+#include <stdint.h>
+
+#include "platform/keyboard.h"  // keywaiting: a key waits, and stays there
+
+// Codes of common keys.
+enum {
+    KEY_ESC = 0x011B,
+    KEY_BACKSPACE = 0x0E08,
+    KEY_TAB = 0x0F09,
+    KEY_ENTER = 0x1C0D,
+    KEY_SPACE = 0x3920,
+    KEY_UP = 0x4800,
+    KEY_DOWN = 0x5000,
+    KEY_LEFT = 0x4B00,
+    KEY_RIGHT = 0x4D00,
+    KEY_HOME = 0x4700,
+    KEY_END = 0x4F00,
+    KEY_PGUP = 0x4900,
+    KEY_PGDN = 0x5100,
+    KEY_INSERT = 0x5200,
+    KEY_DELETE = 0x5300,
+    KEY_F1 = 0x3B00,  // F2 to F10 follow: KEY_F1 + (n - 1) * 0x100
+    KEY_F10 = 0x4400,
+};
+
+// Waits for a key, without using the processor, and takes it. With no window
+// and standard input at its end, no key can come: the program ends as closing
+// the window ends it (exit status 255, exit routines run).
+uint16_t readkey(void);
+
+// Puts a key code into the buffer as if typed (BIOS function 05h), for
+// scripted input. 1 when stored, 0 when the buffer is full.
+int pushkey(uint16_t code);
+
+// The mouse in screen coordinates 0..319, 0..199 whatever the window's size;
+// buttons as bits: 1 left, 2 right, 4 middle. Without a window: the last
+// position (at first the centre) and no buttons.
+void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
+
+// Shows (1, the default) or hides (0) the host's pointer over the window.
+void mousepointer(int on);
