@@ -7,9 +7,9 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
-BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev scdoc
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev libsdl2-dev liballegro4-dev hyperfine binutils unzip zip tar time
+BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool x11-apps libx11-dev
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev liballegro4-dev xvfb hyperfine binutils unzip zip tar time
 
 .PHONY: demo test bench build install clean
 
@@ -33,8 +33,8 @@ test:
 	cmake --build build-test -j $(JOBS)
 	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-san -j $(JOBS)
-	ctest --test-dir build-test --output-on-failure -j $(JOBS)
-	ctest --test-dir build-san --output-on-failure -j $(JOBS)
+	QVG_DISPLAY=none ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	QVG_DISPLAY=none ctest --test-dir build-san --output-on-failure -j $(JOBS)
 
 bench:
 	@scripts/need-packages.sh $(BENCH_PACKAGES)

@@ -145,6 +145,8 @@ int glyphmill(int argc, const char* const* argv) {
     const char* spritefile = argv[1];
     const char* fontfile = argv[2];
 
+    // A batch converter: no window flashes up unless QVG_DISPLAY asks for one.
+    setdisplaydefault(0);
     graphicsmode();
     loadspritefile(palette, spritefile, sprites);
     clearscreen(0);

@@ -8,7 +8,6 @@
 
 bool keywaiting(void) {
     if (windowisopen()) {
-        windowpoll();
         windowshow(SHOW_IF_DUE);
         return keybufferwaiting();
     }

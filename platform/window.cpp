@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/dacpixels.h"
 #include "platform/keybuffer.h"
@@ -43,11 +44,30 @@ void complain(const char* reason) {
     std::fprintf(stderr, "%s: no window (%s); going on without one\n", programname(), reason);
 }
 
-bool hasdisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
+bool isset(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool hasdisplay() { return isset("DISPLAY") || isset("WAYLAND_DISPLAY") || isset("SDL_VIDEODRIVER"); }
+
+// SDL's video on X11 or Wayland, whichever the environment points at (or the
+// driver SDL_VIDEODRIVER names); never a fallback that shows nothing.
+bool startvideo() {
+    if (isset("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!isset("DISPLAY") && !isset("WAYLAND_DISPLAY")) {
+        SDL_SetError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
     }
+    std::string errors;
+    for (const char* driver : {"x11", "wayland"}) {
+        if (!isset(std::strcmp(driver, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (!errors.empty()) errors += "; ";
+        errors += SDL_GetError();
+    }
+    SDL_SetError("%s", errors.c_str());
     return false;
 }
 
@@ -163,7 +183,7 @@ void openwindow() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays the program's
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the simulated retrace paces frames
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startvideo()) {
         complain(SDL_GetError());
         failed = true;
         return;
@@ -279,6 +299,7 @@ void windowend(void) {
 int windowisopen(void) { return window != nullptr; }
 
 void windowshow(int when) {
+    windowpoll();
     if (!window || unchanged()) return;
     std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
     if (period == lastperiod) {

@@ -1,0 +1,151 @@
+#include "tests/support/xserver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/cli.h"
+
+namespace {
+
+pid_t server = 0;
+
+std::uint32_t bigendian(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+}
+
+int shiftof(std::uint32_t mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+Display* opendisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) throw std::runtime_error("cannot open the test X display");
+    return display;
+}
+
+}  // namespace
+
+void startxserver() {
+    int ready[2];
+    if (pipe(ready) != 0) throw std::runtime_error("pipe");
+    server = fork();
+    if (server == 0) {
+        close(ready[0]);
+        const int quiet = open("/dev/null", O_WRONLY);  // its notes on displays already taken
+        dup2(quiet, 2);
+        const std::string fd = std::to_string(ready[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+              "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+void stopxserver() {
+    if (server <= 0) return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = 0;
+}
+
+std::string xdotool(const std::vector<std::string>& args) {
+    RunResult r = runprogram("/usr/bin/xdotool", args);
+    if (r.status != 0) throw std::runtime_error("xdotool failed: " + r.err);
+    return r.out;
+}
+
+unsigned long findwindow(const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+        RunResult r = runprogram("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (r.status == 0 && !r.out.empty()) return std::stoul(r.out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+Screenshot screenshot(unsigned long window) {
+    RunResult r = runprogram("/usr/bin/xwd", {"-id", std::to_string(window), "-silent"});
+    const std::string& d = r.out;
+    if (r.status != 0 || d.size() < 100) throw std::runtime_error("xwd failed: " + r.err);
+    auto field = [&](int i) { return bigendian(d, static_cast<std::size_t>(i) * 4); };
+    const std::uint32_t headersize = field(0), width = field(4), height = field(5), byteorder = field(7);
+    const std::uint32_t bpp = field(11), bytesperline = field(12), ncolours = field(19);
+    const std::uint32_t masks[3] = {field(14), field(15), field(16)};
+    const std::size_t start = headersize + ncolours * 12;
+    if (bpp != 32 || d.size() < start + static_cast<std::size_t>(bytesperline) * height)
+        throw std::runtime_error("unexpected xwd image");
+    Screenshot shot;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = start + y * bytesperline + x * 4;
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i) {
+                const std::uint32_t b = static_cast<std::uint8_t>(d[at + i]);
+                v |= byteorder == 0 ? b << (8 * i) : b << (8 * (3 - i));
+            }
+            std::uint32_t rgb = 0;
+            for (int c = 0; c < 3; ++c) rgb = rgb << 8 | ((v & masks[c]) >> shiftof(masks[c]) & 0xFF);
+            shot.pixels[y * width + x] = rgb;
+        }
+    return shot;
+}
+
+void askclose(unsigned long window) {
+    Display* display = opendisplay();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+WindowWatch::WindowWatch() : display_(opendisplay()) {
+    Display* display = static_cast<Display*>(display_);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+}
+
+WindowWatch::~WindowWatch() { XCloseDisplay(static_cast<Display*>(display_)); }
+
+int WindowWatch::created() {
+    Display* display = static_cast<Display*>(display_);
+    XSync(display, False);
+    int count = 0;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify) ++count;
+    }
+    return count;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A private X server (Xvfb) for the tests that need a real display, and the
+// outside tools that look at it and drive it: xwd for screenshots, xdotool for
+// keys, the mouse and window sizes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Starts Xvfb on a free display with one 1280 x 1024 24-bit screen and points
+// DISPLAY at it; stops it again. One per test process.
+void startxserver();
+void stopxserver();
+
+// Runs xdotool with the arguments; its standard output.
+std::string xdotool(const std::vector<std::string>& args);
+
+// The visible window with exactly this title, waiting up to two seconds; 0 if none.
+unsigned long findwindow(const std::string& title);
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// The window's contents as xwd takes them.
+Screenshot screenshot(unsigned long window);
+
+// Asks the window to close as a window manager does when its close button is
+// clicked (WM_DELETE_WINDOW). xdotool's windowclose destroys the window instead.
+void askclose(unsigned long window);
+
+// Watches the server for windows being created, from now on.
+class WindowWatch {
+public:
+    WindowWatch();
+    ~WindowWatch();
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+    int created();  // windows created since the watch began
+
+private:
+    void* display_;
+};

@@ -1,0 +1,328 @@
+// The window against a real X server of the test's own: what it shows, pixel
+// for pixel, at two scales and after a DAC change; keys and the mouse sent
+// through the server; closing it; and no window where none is wanted.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dacpixels.h"
+#include "platform/keybuffer.h"
+#include "tests/support/cli.h"
+#include "tests/support/xserver.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+
+namespace {
+
+const std::string TITLE = "window_tests";
+
+class XServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        startxserver();
+        setenv("QVG_DISPLAY", "window", 1);
+        setenv("QVG_SCALE", "2", 1);
+        unsetenv("QVG_ASPECT");
+    }
+    void TearDown() override {
+        textmode();
+        stopxserver();
+    }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment);
+
+// A scene of many colours and a palette with every register different.
+void drawscene() {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) screenbase[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(x / 3 + y * 7);
+}
+
+void setpalette(int seed) {
+    std::uint8_t table[768];
+    for (int i = 0; i < 256; ++i) {
+        table[i * 3] = static_cast<std::uint8_t>((i + seed) % 64);
+        table[i * 3 + 1] = static_cast<std::uint8_t>((i * 7 + seed) % 64);
+        table[i * 3 + 2] = static_cast<std::uint8_t>((255 - i + seed * 3) % 64);
+    }
+    setdacrange(0, 255, table);
+}
+
+std::uint32_t dacrgb(std::uint8_t index) {
+    std::uint8_t rgb[3];
+    getdacrange(index, index, rgb);
+    return static_cast<std::uint32_t>(dac6to8(rgb[0])) << 16 | dac6to8(rgb[1]) << 8 | dac6to8(rgb[2]);
+}
+
+// How many pixels of the shot differ from the surface through the DAC, shown
+// at scale with its top-left corner at (left, top) and black all around.
+int mismatches(const Screenshot& shot, int scale, int left, int top) {
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const int sx = (x - left) / scale, sy = (y - top) / scale;
+            const bool inside = x >= left && y >= top && sx < SCREEN_WIDTH && sy < SCREEN_HEIGHT;
+            const std::uint32_t want = inside ? dacrgb(screenbase[sy * SCREEN_WIDTH + sx]) : 0;
+            if (shot.at(x, y) != want) ++wrong;
+        }
+    return wrong;
+}
+
+// Resizes the window, moved to the screen's corner so that all of it is on
+// the screen, and waits until the server has it at that size.
+void resize(unsigned long window, int width, int height) {
+    xdotool({"windowmove", "--sync", std::to_string(window), "0", "0"});
+    xdotool({"windowsize", "--sync", std::to_string(window), std::to_string(width), std::to_string(height)});
+    for (int i = 0; i < 100; ++i) {
+        waitretrace();
+        if (screenshot(window).width == width) break;
+    }
+    for (int i = 0; i < 5; ++i) waitretrace();
+}
+
+// Each test starts with no window, so that the first graphicsmode opens a new one.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override { textmode(); }
+    void TearDown() override { textmode(); }
+};
+
+unsigned long openwindow() {
+    graphicsmode();
+    waitretrace();
+    const unsigned long window = findwindow(TITLE);
+    if (window == 0) ADD_FAILURE() << "no window appeared";
+    return window;
+}
+
+TEST_F(Window, ShowsTheSurfaceThroughTheDacAtEachWholeScale) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    setpalette(0);
+    drawscene();
+    waitretrace();
+    Screenshot shot = screenshot(window);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 400);
+    EXPECT_EQ(mismatches(shot, 2, 0, 0), 0);
+
+    setpalette(17);  // the DAC alone changes
+    waitretrace();
+    EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
+
+    resize(window, 1000, 700);  // scale 3, letterboxed: 20 pixels left and right, 50 above and below
+    shot = screenshot(window);
+    ASSERT_EQ(shot.width, 1000);
+    EXPECT_EQ(mismatches(shot, 3, 20, 50), 0);
+
+    resize(window, 300, 190);  // smaller than the picture: shrunk to fit, black around it
+    EXPECT_EQ(screenshot(window).at(0, 0), 0u);
+}
+
+TEST_F(Window, ADrawingFollowedByAKeyWaitIsShown) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    clearscreen(0);
+    waitretrace();
+    setpalette(5);
+    drawscene();
+    keywaiting();  // a poll in the same frame period as the retrace: the frame waits for the next
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    keywaiting();
+    EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
+    clearscreen(9);
+    showscreen();
+    EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
+}
+
+// Polls until a key waits, at most two seconds.
+bool keyarrives() {
+    for (int i = 0; i < 200; ++i) {
+        if (keywaiting()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(Window, KeysReachReadkeyWithTheBiosCodes) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    const struct {
+        const char* key;  // as xdotool names it
+        std::uint16_t code;
+    } keys[] = {
+        {"a", 0x1E61},      {"shift+a", 0x1E41}, {"z", 0x2C7A},       {"1", 0x0231},      {"shift+2", 0x0340},
+        {"0", 0x0B30},      {"Return", 0x1C0D},  {"Escape", 0x011B},  {"BackSpace", 0x0E08}, {"Tab", 0x0F09},
+        {"space", 0x3920},  {"Up", 0x4800},      {"Down", 0x5000},    {"Left", 0x4B00},   {"Right", 0x4D00},
+        {"F1", 0x3B00},     {"F10", 0x4400},     {"Home", 0x4700},    {"End", 0x4F00},    {"Prior", 0x4900},
+        {"Next", 0x5100},   {"Insert", 0x5200},  {"Delete", 0x5300},  {"shift+F1", 0x5400}, {"ctrl+c", 0x2E03},
+        {"alt+x", 0x2D00},  {"ctrl+Left", 0x7300}, {"minus", 0x0C2D}, {"KP_Enter", 0x1C0D},
+    };
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    // In groups that the 16-key buffer holds.
+    for (std::size_t first = 0; first < std::size(keys); first += KEYBUFFER_KEYS) {
+        const std::size_t end = std::min(std::size(keys), first + KEYBUFFER_KEYS);
+        std::vector<std::string> args = {"key"};  // to the focused window
+        for (std::size_t i = first; i < end; ++i) args.push_back(keys[i].key);
+        xdotool(args);
+        ASSERT_TRUE(keyarrives());
+        EXPECT_TRUE(keywaiting());  // still there: keywaiting takes nothing
+        for (std::size_t i = first; i < end; ++i) {
+            ASSERT_TRUE(keyarrives()) << "no key for " << keys[i].key;
+            EXPECT_EQ(readkey(), keys[i].code) << keys[i].key;
+        }
+    }
+    EXPECT_FALSE(keywaiting());
+}
+
+TEST_F(Window, TheBufferKeepsTheFirstSixteenKeys) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    std::vector<std::string> args = {"key"};
+    for (char c = 'a'; c <= 't'; ++c) args.push_back(std::string(1, c));
+    xdotool(args);
+    ASSERT_TRUE(keyarrives());
+    for (int i = 0; i < 20; ++i) {
+        keywaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (char c = 'a'; c <= 'p'; ++c) {
+        ASSERT_TRUE(keywaiting());
+        EXPECT_EQ(readkey() & 0xFF, c);
+    }
+    EXPECT_FALSE(keywaiting());
+}
+
+struct Mouse {
+    std::int16_t x, y, buttons;
+    bool operator==(const Mouse&) const = default;
+};
+
+Mouse mousewhen(const Mouse& expected) {
+    Mouse m{};
+    for (int i = 0; i < 200; ++i) {
+        mousestate(&m.x, &m.y, &m.buttons);
+        if (m == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return m;
+}
+
+std::ostream& operator<<(std::ostream& out, const Mouse& m) {
+    return out << "(" << m.x << ", " << m.y << ") buttons " << m.buttons;
+}
+
+TEST_F(Window, TheMouseIsInScreenCoordinatesAtEveryScale) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    xdotool({"mousemove", "--window", id, "101", "61"});
+    EXPECT_EQ(mousewhen({50, 30, 0}), (Mouse{50, 30, 0}));
+    xdotool({"mousedown", "1"});
+    EXPECT_EQ(mousewhen({50, 30, 1}), (Mouse{50, 30, 1}));
+    xdotool({"mousedown", "3"});
+    EXPECT_EQ(mousewhen({50, 30, 3}), (Mouse{50, 30, 3}));
+    xdotool({"mouseup", "1"});
+    xdotool({"mouseup", "3"});
+    xdotool({"mousedown", "2"});
+    EXPECT_EQ(mousewhen({50, 30, 4}), (Mouse{50, 30, 4}));
+    xdotool({"mouseup", "2"});
+
+    resize(window, 1000, 700);  // scale 3 from (20, 50)
+    xdotool({"mousemove", "--window", id, std::to_string(20 + 3 * 319 + 2), std::to_string(50 + 3 * 150 + 1)});
+    EXPECT_EQ(mousewhen({319, 150, 0}), (Mouse{319, 150, 0}));
+    xdotool({"mousemove", "--window", id, "5", "690"});  // in the black border: held at the edge
+    EXPECT_EQ(mousewhen({0, 199, 0}), (Mouse{0, 199, 0}));
+}
+
+std::string probe() { return WINDOWPROBE_PATH; }
+
+TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
+    TempDir dir;
+    const std::string marker = dir.file("marker");
+    auto run = std::async(std::launch::async, [&] { return runprogram(probe(), {"close", marker}); });
+    const unsigned long window = findwindow("windowprobe");
+    ASSERT_NE(window, 0u);
+    askclose(window);
+    const RunResult result = run.get();
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(readtext(marker), "exit routines ran\n");
+    EXPECT_EQ(result.err, "");
+}
+
+// Environment variables set for the length of a scope.
+class Variables {
+public:
+    explicit Variables(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (auto& [name, value] : values) {
+                const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~Variables() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(WindowProgram, NoneOpensWhereNoneIsWantedAndNothingIsSaid) {
+    WindowWatch watch;
+    {
+        Variables v({{"QVG_DISPLAY", "none"}});
+        const RunResult r = runprogram(probe(), {"draw"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "drawn\n");
+        EXPECT_EQ(r.err, "");
+    }
+    {
+        Variables v({{"QVG_DISPLAY", nullptr}, {"DISPLAY", nullptr}});
+        const RunResult r = runprogram(probe(), {"draw"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+    {
+        // glyphmill is a batch converter: no window unless QVG_DISPLAY asks.
+        TempDir dir;
+        Variables v({{"QVG_DISPLAY", nullptr}});
+        RunOptions options;
+        options.cwd = dir.path();
+        const RunResult r = runprogram(GLYPHMILL_PATH, {"missing.spr", "out.vgf"}, options);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(watch.created(), 0);
+}
+
+TEST(WindowProgram, ADisplayThatCannotBeOpenedIsOneLineAndTheProgramGoesOn) {
+    Variables v({{"QVG_DISPLAY", "window"}, {"DISPLAY", ":999"}});
+    const RunResult r = runprogram(probe(), {"draw"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "drawn\n");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("windowprobe: no window ("), std::string::npos) << r.err;
+}
+
+TEST(WindowProgram, ReadkeyWithoutWindowOrInputEndsTheProgramAsClosingDoes) {
+    TempDir dir;
+    Variables v({{"QVG_DISPLAY", "none"}});
+    const RunResult r = runprogram(probe(), {"eof", dir.file("marker")});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readtext(dir.file("marker")), "exit routines ran\n");
+}
+
+}  // namespace
