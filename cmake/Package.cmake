@@ -20,6 +20,7 @@ set(QVG_PUBLIC_HEADERS
   toolkit/textstate.h
   toolkit/text.h
   toolkit/library.h
+  toolkit/input.h
   toolkit/qvg.h
 )
 
@@ -30,6 +31,7 @@ set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video
 # target, and its pkg-config module.
 set(QVG_TOOLKIT_DEPENDENCIES
   "PNG PNG::PNG libpng"
+  "SDL2 SDL2::SDL2 sdl2"
 )
 
 set(QVG_MANUAL_DIR ${PROJECT_SOURCE_DIR}/docs/man)

@@ -4,10 +4,9 @@
 
 #include <cstring>
 
-std::uint8_t dacto8bit(std::uint8_t value) {
-    int v = value > 63 ? 63 : value;
-    return static_cast<std::uint8_t>((v * 255 + 31) / 63);
-}
+#include "platform/dacpixels.h"
+
+std::uint8_t dacto8bit(std::uint8_t value) { return dac6to8(value); }
 
 bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t pitch,
                       const std::uint8_t* dac, std::vector<std::uint8_t>& png) {

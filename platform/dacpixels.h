@@ -1,14 +1,18 @@
 #pragma once
 // The DAC's colours on a host screen: 6-bit intensities widened to 8 bits and
 // indexed pixels turned into 32-bit ones through a 256-entry table.
-#include <stddef.h>
-#include <stdint.h>
+#include "platform/capi.h"
 
-// round(v * 255 / 63) for a 6-bit DAC value: 0 stays 0, 63 becomes 255.
-static inline uint8_t dac6to8(uint8_t v) { return (uint8_t)((v * 255 + 31) / 63); }
+QVG_BEGIN_C
+
+// round(v * 255 / 63) for a 6-bit DAC value (higher values count as 63): 0
+// stays 0, 63 becomes 255.
+static inline uint8_t dac6to8(uint8_t v) { return (uint8_t)(((v > 63 ? 63 : v) * 255 + 31) / 63); }
 
 // The 256 registers of table (3 bytes each, 6-bit) as 0xFFRRGGBB.
 void dactoxrgb(const uint8_t* table, uint32_t* colours);
 
 // count indexed pixels to 32-bit ones through colours.
 void indexedtoxrgb(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out);
+
+QVG_END_C

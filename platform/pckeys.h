@@ -2,7 +2,9 @@
 // The PC keyboard BIOS's key codes (interrupt 16h function 00h): the scan code
 // in the high byte, the ASCII code in the low byte, 0 for extended keys. Keys
 // map as the BIOS maps them for the US layout.
-#include <stdint.h>
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // Shift-state bits, as the BIOS keeps them at 0040h:0017h.
 enum {
@@ -44,3 +46,5 @@ uint16_t pckeycode(int scan, int shiftstate);
 // The code of an ASCII character typed as one key (with Shift where the US
 // layout needs it); 0 for bytes that no key gives.
 uint16_t pccharcode(uint8_t ch);
+
+QVG_END_C

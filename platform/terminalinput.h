@@ -3,7 +3,9 @@
 // no echo; Ctrl-C still interrupts) only for the length of each call, and its
 // settings are put back afterwards, also when a signal ends or stops the
 // program during the call. Input that is no terminal is read as it comes.
-#include <stdint.h>
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // 1 when a key's bytes wait on the terminal (left there); always 0 when
 // standard input is not a terminal.
@@ -11,3 +13,5 @@ int terminalwaiting(void);
 
 // Waits for a key and takes it: 1 with *code set, 0 at the end of the input.
 int terminalreadkey(uint16_t* code);
+
+QVG_END_C

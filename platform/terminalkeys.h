@@ -3,8 +3,9 @@
 // control characters, and the escape sequences of xterm, VT220 and the Linux
 // console for the arrows, Home to Delete and F1 to F10 (with their Shift, Ctrl
 // and Alt forms), and Esc followed by a key for Alt.
-#include <stddef.h>
-#include <stdint.h>
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // Decodes the key at the start of bytes[0..count). Returns how many bytes it
 // took, with *code the key's code or 0 for bytes that give no key (a sequence
@@ -12,3 +13,5 @@
 // the bytes could be the start of a longer sequence and more may follow;
 // with nomore set, whatever is there is decoded (a lone ESC is the Esc key).
 size_t terminalkey(const uint8_t* bytes, size_t count, int nomore, uint16_t* code);
+
+QVG_END_C

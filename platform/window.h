@@ -11,7 +11,9 @@
 // QVG_SCALE=N sets the window's first size to N times 320 x 200 (else the
 // largest multiple that fits the desktop comfortably); QVG_ASPECT=4:3 shows
 // mode 13h's non-square pixels, as a 4:3 monitor did.
-#include <stdint.h>
+#include "platform/capi.h"
+
+QVG_BEGIN_C
 
 // Exit status when the window is closed, as for Ctrl-C.
 enum { WINDOW_CLOSED_STATUS = 255 };
@@ -39,3 +41,5 @@ void windowwait(void);  // waits for events without using the processor, then ta
 void windowmouse(int16_t* x, int16_t* y, int16_t* buttons);
 // Shows (1) or hides (0) the host's pointer over the window.
 void windowpointer(int visible);
+
+QVG_END_C

@@ -50,7 +50,7 @@ void waitretrace(void);
 // waitretrace shows every frame. showscreen shows the surface now, for a
 // program that draws without ever waiting (waiting for the next period when
 // a frame was already shown in this one).
-void showscreen();
+void showscreen(void);
 // Whether graphicsmode opens a window when QVG_DISPLAY does not say: 1 (the
 // default) when a display is there, 0 never (for batch programs).
 void setdisplaydefault(int window);

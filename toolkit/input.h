@@ -5,9 +5,10 @@
 // from the window while one is open, else from the terminal (standard input),
 // through a 16-key buffer. Each call below is also a poll that shows the
 // screen when a frame is due (see showscreen in toolkit/graphics.h).
-#include <stdint.h>
-
+#include "platform/capi.h"
 #include "platform/keyboard.h"  // keywaiting: a key waits, and stays there
+
+QVG_BEGIN_C
 
 // Codes of common keys.
 enum {
@@ -46,3 +47,5 @@ void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 
 // Shows (1, the default) or hides (0) the host's pointer over the window.
 void mousepointer(int on);
+
+QVG_END_C

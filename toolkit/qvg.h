@@ -4,5 +4,6 @@
 #include "platform/keyboard.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
+#include "toolkit/input.h"
 #include "toolkit/library.h"
 #include "toolkit/text.h"

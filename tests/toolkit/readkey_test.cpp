@@ -75,23 +75,42 @@ TEST(TerminalKeys, KeysTheBiosDoesNotReportAndOtherBytesGiveNothing) {
 
 // A child process on a new pseudo-terminal, as its controlling terminal and
 // standard input, that reads count keys with readkey and writes their codes
-// to a pipe; the parent keeps the terminal's other end.
+// to a pipe; the parent keeps the terminal's other end, and the terminal's
+// settings from before the child started.
 struct Child {
     pid_t pid = -1;
     int master = -1;
     int slave = -1;  // the parent's own handle on the child's terminal
     int codes = -1;
+    termios before{};
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        for (int fd : {master, slave, codes})
+            if (fd >= 0) close(fd);
+    }
+    int wait() {  // the child's wait status
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
 };
 
-Child startreader(int count) {
-    Child c;
+void startreader(Child& c, int count) {
     c.master = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(c.master);
     unlockpt(c.master);
     const std::string name = ptsname(c.master);
     c.slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+    tcgetattr(c.slave, &c.before);
     int out[2];
-    if (pipe(out) != 0) return c;
+    if (pipe(out) != 0) return;
     c.pid = fork();
     if (c.pid == 0) {
         close(out[0]);
@@ -106,7 +125,6 @@ Child startreader(int count) {
     }
     close(out[1]);
     c.codes = out[0];
-    return c;
 }
 
 bool sameterminal(const termios& a, const termios& b) {
@@ -125,22 +143,11 @@ bool becomesraw(int slave) {
     return false;
 }
 
-int finish(Child& c) {
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    close(c.master);
-    close(c.slave);
-    close(c.codes);
-    return status;
-}
-
 TEST(TerminalReadkey, KeysAndSequencesThroughAPseudoTerminalAndTheSettingsComeBack) {
-    std::vector<std::uint16_t> expected;
-    Child c = startreader(static_cast<int>(std::size(SEQUENCES)));
+    Child c;
+    startreader(c, static_cast<int>(std::size(SEQUENCES)));
     ASSERT_GT(c.pid, 0);
-    termios before;
-    ASSERT_EQ(tcgetattr(c.slave, &before), 0);
-    ASSERT_TRUE(before.c_lflag & ICANON);
+    ASSERT_TRUE(c.before.c_lflag & ICANON);
     for (const Sequence& s : SEQUENCES) {
         ASSERT_TRUE(becomesraw(c.slave));
         // One key at a time, as typed; a lone Esc is told from a sequence by the pause after it.
@@ -149,30 +156,24 @@ TEST(TerminalReadkey, KeysAndSequencesThroughAPseudoTerminalAndTheSettingsComeBa
         ASSERT_EQ(read(c.codes, &code, sizeof code), static_cast<ssize_t>(sizeof code));
         EXPECT_EQ(code, s.code) << s.bytes + 1;
     }
+    EXPECT_EQ(c.wait(), 0);
     termios after;
-    const int status = (tcgetattr(c.slave, &after), finish(c));
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(sameterminal(before, after));
+    tcgetattr(c.slave, &after);
+    EXPECT_TRUE(sameterminal(c.before, after));
 }
 
 TEST(TerminalReadkey, ASignalDuringTheWaitStillPutsTheSettingsBack) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        Child c = startreader(1);
+        Child c;
+        startreader(c, 1);
         ASSERT_GT(c.pid, 0);
-        termios before;
-        ASSERT_EQ(tcgetattr(c.slave, &before), 0);
         ASSERT_TRUE(becomesraw(c.slave));
         kill(c.pid, signal);
+        const int status = c.wait();
         termios after;
-        int status = 0;
-        waitpid(c.pid, &status, 0);
         tcgetattr(c.slave, &after);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_TRUE(sameterminal(before, after)) << signal;
-        c.pid = -1;
-        close(c.master);
-        close(c.slave);
-        close(c.codes);
+        EXPECT_TRUE(sameterminal(c.before, after)) << signal;
     }
 }
 
