@@ -1,33 +1,21 @@
 #include "fontconv/fontfile.h"
 
-#include <string>
-
 #include "formats/bytes.h"
 #include "platform/dosfile.h"
 
 namespace {
 
+FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}};
 FileHandle fontfile = NOFILE;
-std::string temppath;
 std::uint32_t position = 0;
-
-// A name that exists must be a file this program may write: filereplace would
-// refuse it only after the whole conversion.
-bool replaceable(const char* name) {
-    FileId id;
-    if (pathid(name, id) != DOS_OK) return true;
-    FileHandle probe = NOFILE;
-    if (fileopen(name, OpenMode::readwrite, probe) != DOS_OK) return false;
-    fileclose(probe);
-    return true;
-}
 
 }  // namespace
 
 bool fontfilecreate(const char* name) {
     position = 0;
-    if (!replaceable(name)) return false;
-    return filecreatetemp(name, fontfile, temppath) == DOS_OK;
+    if (filereplacebegin(name, &replacement) != DOS_OK) return false;
+    fontfile = replacement.handle;
+    return true;
 }
 
 bool fontfilewrite(const void* bytes, std::uint32_t count) {
@@ -51,19 +39,16 @@ bool fontfileseek(std::uint32_t to) {
 
 std::uint32_t fontfileposition() { return position; }
 
-bool fontfileclose() {
-    FileHandle handle = fontfile;
+bool fontfileplace() {
+    if (filereplacecommit(&replacement, 0) != DOS_OK) {
+        fontfilediscard();
+        return false;
+    }
     fontfile = NOFILE;
-    return fileclose(handle) == DOS_OK;
-}
-
-bool fontfileplace(const char* name) {
-    if (filereplace(temppath, name) == DOS_OK) return true;
-    fontfilediscard();
-    return false;
+    return fileclose(replacement.handle) == DOS_OK;
 }
 
 void fontfilediscard() {
-    if (fontfile != NOFILE) fontfileclose();
-    fileremove(temppath);
+    filereplaceabandon(&replacement);
+    fontfile = NOFILE;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The font file while it is being written. The bytes go to a temporary file
-// beside the named one, which takes the name only once it is complete and
-// closed, so a failed run leaves neither a partial font nor a changed old one.
+// The font file while it is being written, through the file layer's
+// replace-by-rename: a failed run leaves neither a partial font nor a changed
+// old one.
 #include <cstdint>
 
 // False when the named file could not be created: its directory cannot take a
@@ -13,10 +13,9 @@ bool fontfilewrite(const void* bytes, std::uint32_t count);
 bool fontfileword(std::uint16_t value);  // little-endian
 bool fontfileseek(std::uint32_t position);
 std::uint32_t fontfileposition();
-bool fontfileclose();
 
-// Moves the closed file onto the name given to fontfilecreate; false when
-// that fails (the temporary file is then removed).
-bool fontfileplace(const char* name);
-// Closes the file if still open and removes it.
+// Puts the complete file in the place of the name given to fontfilecreate;
+// false when that fails (the new file is then dropped).
+bool fontfileplace();
+// Drops the new file.
 void fontfilediscard();

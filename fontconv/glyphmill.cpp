@@ -107,7 +107,7 @@ bool writetable() {
     return fontfilewrite(table, sizeof table);
 }
 
-// Everything that goes into the open font file, up to its close.
+// Everything that goes into the open font file.
 bool writefont() {
     if (!fontfilewrite(FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return false;
     headerposition = fontfileposition();
@@ -124,8 +124,7 @@ bool writefont() {
     textforecolor(1);
     texttransparency(2);  // opaque, so it covers the line before
     drawtext(PROGRESS_X, PROGRESS_Y, "Writing Char Table");
-    return writetable() && fontfileseek(headerposition) && fontfileword(static_cast<std::uint16_t>(tableposition)) &&
-           fontfileclose();
+    return writetable() && fontfileseek(headerposition) && fontfileword(static_cast<std::uint16_t>(tableposition));
 }
 
 int cannotcreate() {
@@ -175,7 +174,7 @@ int glyphmill(int argc, const char* const* argv) {
         std::fprintf(stderr, "Cannot write font file %s: write error or disk full.\n", fontfile);
         return 1;
     }
-    if (!fontfileplace(fontfile)) return cannotcreate();
+    if (!fontfileplace()) return cannotcreate();
 
     leavegraphics();
     return 0;

@@ -16,10 +16,11 @@ void listmembers() {
     flushlines(lines);
     if (members.entries.empty()) {
         say(LISTING_EMPTY);
-        return;
+    } else {
+        std::uint64_t length = librarylength;
+        filelength(libraryfile, length);
+        say(listingrule());
+        say(listingtotals(members.entries.size(), libraryname, length));
     }
-    std::uint64_t length = librarylength;
-    filelength(libraryfile, length);
-    say(listingrule());
-    say(listingtotals(members.entries.size(), libraryname, length));
+    if (librarydamaged()) sayfailure("Library file is damaged: " + librarydamage() + ".");
 }

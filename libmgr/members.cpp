@@ -85,7 +85,9 @@ void addmember(const std::string& argument) {
     } else if (length > MEMBER_SIZE_LIMIT) {
         say("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
     } else if (librarydamaged()) {
-        sayfailure("Cannot add file " + argument + ", library file is damaged.");
+        bool cutshort = indexend(members) > librarylength;
+        sayfailure("Cannot add file " + argument + ", library file is damaged: " + librarydamage() +
+                   (cutshort ? "; remove " + members.entries.back().name + " and add it again." : "."));
     } else {
         say("Adding file  " + argument);
         appendmember(argument, name, source, static_cast<std::uint32_t>(length));
@@ -95,6 +97,26 @@ void addmember(const std::string& argument) {
 
 namespace {
 
+// The library without the member, written beside it: the header and the
+// members before it, then those after it. False on failure, with the reason.
+bool writewithout(const IndexedMember& member, FileHandle out, std::string& why) {
+    std::uint64_t front = member.entryposition;
+    std::uint64_t back = member.nextposition();
+    std::uint64_t tail = librarylength > back ? librarylength - back : 0;
+    std::uint64_t copied = 0;
+    FileCopyEnd end = FileCopyEnd::complete;
+    int code = filecopy(libraryfile, 0, out, 0, front, copied, end);
+    if (code == DOS_OK && end == FileCopyEnd::complete) code = filecopy(libraryfile, back, out, front, tail, copied, end);
+    if (code == DOS_OK && end == FileCopyEnd::complete) return true;
+    if (code == DOS_OK && end == FileCopyEnd::targetfull)
+        why = "no room for the library without it (" + std::to_string(front + tail) + " bytes)";
+    else why = copyfailure(code, end);
+    return false;
+}
+
+// Removal writes the library anew beside the old one and renames it into
+// place, so that whatever stops it leaves the library as it was or as it is
+// meant to be; the new file is locked before it takes the name.
 void removenamed(const std::string& name) {
     say("Removing file  " + name);
     std::size_t at = findmember(name);
@@ -102,26 +124,26 @@ void removenamed(const std::string& name) {
         say(name + " does not exist in this library.");
         return;
     }
-    // Close the gap: everything after the member moves down over it, in place.
     const IndexedMember& member = members.entries[at];
-    std::uint64_t target = member.entryposition;
-    std::uint64_t source = member.nextposition();
-    std::uint64_t count = librarylength > source ? librarylength - source : 0;
-    std::uint64_t moved = 0;
-    FileCopyEnd end = FileCopyEnd::complete;
-    int code = filecopy(libraryfile, source, libraryfile, target, count, moved, end);
-    if (code == DOS_OK && moved == count) {
-        code = fileseek(libraryfile, target + count);
-        if (code == DOS_OK) code = filetruncate(libraryfile);
-    }
-    if (code != DOS_OK || moved != count) {
-        sayfailure("File " + name + " not removed: " + copyfailure(code, end) + ". Library file may be damaged.");
-        filelength(libraryfile, librarylength);
-        indexlibrary(libraryfile, libraryheader.seed, members);
+    std::uint64_t gap = member.nextposition() - member.entryposition;
+    std::uint64_t newlength = librarylength > member.nextposition() ? librarylength - gap : member.entryposition;
+    FileReplacement out;
+    int code = filereplacebegin(libraryname.c_str(), &out);
+    std::string why;
+    if (code == DOS_OK) code = filelock(out.handle, 1, 1);
+    bool written = code == DOS_OK && writewithout(member, out.handle, why);
+    if (written) code = filereplacecommit(&out, 0);
+    if (!written || code != DOS_OK) {
+        filereplaceabandon(&out);
+        sayfailure("File " + name + " not removed: " + (why.empty() ? errortext(code) : why) +
+                   "; the library is unchanged.");
         return;
     }
+    fileclose(libraryfile);
+    libraryfile = out.handle;
+    fileid(libraryfile, libraryid);
     indexremove(members, at);
-    librarylength = target + count;
+    librarylength = newlength;
 }
 
 // A name that extraction may write: a plain file name in the current directory.
@@ -134,31 +156,37 @@ bool plainfilename(const std::string& name) {
     return true;
 }
 
-// Copies the member into a new file beside the target and moves it onto the
-// target only when complete, so a failure leaves any file of that name as it was.
+// Copies the member into a new file beside the target and puts it in the
+// target's place only when complete, so a failure leaves any file of that
+// name as it was.
 Extraction writemember(const IndexedMember& member, const std::string& name) {
-    FileHandle out = NOFILE;
-    std::string temp;
-    int code = filecreatetemp(name, out, temp);
+    FileReplacement out;
+    int code = filereplacebegin(name.c_str(), &out);
     if (code != DOS_OK) {
         sayfailure("File " + name + " not extracted: " + errortext(code) + ".");
         return Extraction::failed;
     }
     std::uint64_t copied = 0;
     FileCopyEnd end = FileCopyEnd::complete;
-    code = filecopy(libraryfile, member.dataposition(), out, 0, member.size, copied, end);
-    int closed = fileclose(out);
-    if (code == DOS_OK) code = closed;
-    if (code == DOS_OK && end != FileCopyEnd::targetfull) code = filereplace(temp, name);
+    code = filecopy(libraryfile, member.dataposition(), out.handle, 0, member.size, copied, end);
+    std::string shortfall = std::to_string(copied) + " of " + std::to_string(member.size) + " bytes";
+    if (code == DOS_OK && end == FileCopyEnd::sourceended && out.existed) {
+        // A part of the member never replaces a whole file.
+        filereplaceabandon(&out);
+        sayfailure("File " + name + " is cut short in the library (" + shortfall + "): the existing " + name +
+                   " is kept.");
+        return Extraction::failed;
+    }
+    if (code == DOS_OK && end != FileCopyEnd::targetfull) code = filereplacecommit(&out, 0);
     if (code != DOS_OK || end == FileCopyEnd::targetfull) {
-        fileremove(temp);
+        filereplaceabandon(&out);
         sayfailure("File " + name + " not extracted: " + copyfailure(code, end) + ".");
         return Extraction::failed;
     }
+    fileclose(out.handle);
     if (end == FileCopyEnd::sourceended) {
         // What there is of a damaged member is still worth having, but it is no whole member.
-        sayfailure("File " + name + " is cut short in the library: " + std::to_string(copied) + " of " +
-                   std::to_string(member.size) + " bytes extracted.");
+        sayfailure("File " + name + " is cut short in the library: partial copy of " + shortfall + " extracted.");
         return Extraction::failed;
     }
     return Extraction::extracted;

@@ -63,30 +63,54 @@ bool openlibrary() {
 }
 
 // A new library: the header alone, seeded with the new file's time stamp. A
-// file that is there but did not open (read-only, say) is never replaced.
-bool createlibrary(int opencode) {
+// file that is there but did not open (read-only, say) is never replaced, nor
+// one that another run created meanwhile: that gives DOS_FILE_EXISTS, to open it.
+int createlibrary(int opencode) {
     FileId existing;
-    int code = pathid(libraryname, existing) == DOS_OK ? opencode : filecreate(libraryname, libraryfile);
-    if (code != DOS_OK) {
-        sayfailure("Library file could not be created: " + errortext(code) + ".");
-        return false;
-    }
+    if (pathid(libraryname, existing) == DOS_OK) return opencode;
+    FileReplacement created;
+    int code = filereplacebegin(libraryname.c_str(), &created);
+    if (code != DOS_OK) return code;
     std::uint32_t stamp = 0;
-    if (filestamp(libraryfile, stamp) != DOS_OK) stamp = 0;
+    if (filestamp(created.handle, stamp) != DOS_OK) stamp = 0;
     libraryheader.seed = static_cast<std::int32_t>(stamp);
     scramblepassword(libraryheader.password, "", libraryheader.seed);
     bool complete = false;
-    code = writelibraryheader(libraryfile, libraryheader, complete);
-    if (code == DOS_OK) code = fileid(libraryfile, libraryid);
-    if (code != DOS_OK || !complete) {
+    code = writelibraryheader(created.handle, libraryheader, complete);
+    if (code == DOS_OK && !complete) code = DOS_WRITE_FAULT;
+    if (code == DOS_OK) code = filelock(created.handle, 1, 1);
+    if (code == DOS_OK) code = filereplacecommit(&created, 1);
+    if (code == DOS_OK) code = fileid(created.handle, libraryid);
+    if (code != DOS_OK) {
+        filereplaceabandon(&created);
+        return code;
+    }
+    libraryfile = created.handle;
+    librarylength = LIBRARY_HEADER_BYTES;
+    return DOS_OK;
+}
+
+// Opens the library and holds it for the run: a second HOARD on the same
+// library waits here until the first is done. A removal by that run puts a
+// new file in the old one's place, so the lock counts only on the file the
+// name still leads to.
+int openlibraryfile() {
+    bool waited = false;
+    for (;;) {
+        int code = fileopen(libraryname, OpenMode::readwrite, libraryfile);
+        if (code != DOS_OK) return code;
+        code = filelock(libraryfile, 1, 0);
+        if (code == DOS_LOCK_VIOLATION) {
+            if (!waited) say("Waiting for another run to finish with " + libraryname + ".");
+            waited = true;
+            code = filelock(libraryfile, 1, 1);
+        }
+        FileId held, named;
+        if (code == DOS_OK) code = fileid(libraryfile, held);
+        if (code != DOS_OK || (pathid(libraryname, named) == DOS_OK && named == held)) return code;
         fileclose(libraryfile);
         libraryfile = NOFILE;
-        fileremove(resolvepath(libraryname));
-        sayfailure("Library file could not be created: " + (code != DOS_OK ? errortext(code) : "Disk full") + ".");
-        return false;
     }
-    librarylength = LIBRARY_HEADER_BYTES;
-    return true;
 }
 
 int endrun(int status) {
@@ -105,18 +129,31 @@ int runhoard(const std::vector<std::string>& parameters) {
     }
     printbanner();
     libraryname = parameters[0];
-    int opencode = fileopen(libraryname, OpenMode::readwrite, libraryfile);
+    int opencode = openlibraryfile();
     bool existed = opencode == DOS_OK;
+    if (!existed && parameters.size() >= 2) {
+        say("Creating " + libraryname);
+        int code = createlibrary(opencode);
+        if (code == DOS_FILE_EXISTS) {
+            // Another run created it first: this one works on that library.
+            existed = (opencode = openlibraryfile()) == DOS_OK;
+            if (!existed) code = opencode;
+        }
+        if (!existed && code != DOS_OK) {
+            if (libraryfile != NOFILE) fileclose(libraryfile);
+            libraryfile = NOFILE;
+            sayfailure("Library file could not be created: " +
+                       (code == DOS_WRITE_FAULT ? std::string("Disk full") : errortext(code)) + ".");
+            return endrun(0);
+        }
+    }
     if (existed) {
         if (!openlibrary()) return endrun(0);
         if (passwordexists()) {
             std::string_view entered = parameters.size() > 1 ? std::string_view(parameters[1]) : std::string_view();
             if (!checkaccess(entered.empty() ? entered : entered.substr(1))) return endrun(1);
         }
-    } else if (parameters.size() >= 2) {
-        say("Creating " + libraryname);
-        if (!createlibrary(opencode)) return endrun(0);
-    } else {
+    } else if (parameters.size() < 2) {
         say("Library file does not exist.");
         return endrun(0);
     }

@@ -21,3 +21,18 @@ void resetrun() {
 }
 
 bool librarydamaged() { return indexend(members) != librarylength; }
+
+std::string librarydamage() {
+    std::uint64_t end = indexend(members);
+    if (end > librarylength) {
+        const IndexedMember& last = members.entries.back();
+        std::uint64_t there = librarylength > last.dataposition() ? librarylength - last.dataposition() : 0;
+        return "member " + last.name + " is cut short, " + std::to_string(there) + " of " + std::to_string(last.size) +
+               " bytes are there";
+    }
+    if (end < librarylength) {
+        std::string after = members.entries.empty() ? "the header" : "the last whole member, " + members.entries.back().name;
+        return std::to_string(librarylength - end) + " stray bytes after " + after;
+    }
+    return {};
+}

@@ -22,3 +22,5 @@ void resetrun();
 // The walk of the library ends before its end: a last member cut short, or
 // bytes after the last whole member.
 bool librarydamaged();
+// What is wrong with a damaged library, in words; empty for a whole one.
+std::string librarydamage();

@@ -2,6 +2,7 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
+#include "platform/hostfile.h"
 
 std::string parentof(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -19,10 +20,14 @@ std::string parentof(const std::string& path) {
     return path.substr(0, slash);
 }
 
+namespace {
+
 bool isdirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+}  // namespace
 
 // DOS code for a failed open or create of hostpath.
 int openerror(int err, const std::string& hostpath) {
@@ -50,16 +55,22 @@ int ioerror(int err) {
     }
 }
 
-// Past the file-size limit a write must come back short, not kill the program.
 void ignorefilesizesignal() {
     static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
     (void)ignored;
 }
 
-// The read-only attribute: a file nobody may write.
 bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-}  // namespace
+namespace {
+int stepsleft = 0;
+}
+
+void filestopafter(int steps) { stepsleft = steps; }
+
+void filestep() {
+    if (stepsleft > 0 && --stepsleft == 0) kill(getpid(), SIGKILL);
+}
 
 int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     handle = NOFILE;
@@ -115,6 +126,7 @@ int filewrite(FileHandle handle, const void* buffer, std::uint32_t count, std::u
         }
         if (n == 0) break;
         put += static_cast<std::uint32_t>(n);
+        filestep();
     }
     return DOS_OK;
 }
@@ -142,6 +154,7 @@ int filelength(FileHandle handle, std::uint64_t& length) {
 int filetruncate(FileHandle handle) {
     off_t at = lseek(handle, 0, SEEK_CUR);
     if (at < 0 || ftruncate(handle, at) != 0) return ioerror(errno);
+    filestep();
     return DOS_OK;
 }
 
@@ -183,30 +196,6 @@ int pathid(std::string_view dospath, FileId& id) {
     return DOS_OK;
 }
 
-int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& temppath) {
-    handle = NOFILE;
-    std::string target = resolvepath(dospath);
-    std::string dir = parentof(target);
-    temppath = (dir == "." ? std::string() : dir + "/") + ".partial-XXXXXX";
-    int fd = mkostemp(temppath.data(), O_CLOEXEC);
-    if (fd < 0) return openerror(errno, temppath);
-    // mkostemp makes the file private; give it the mode filecreate would.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    handle = fd;
-    return DOS_OK;
-}
-
-int filereplace(const std::string& temppath, std::string_view dospath) {
-    std::string target = resolvepath(dospath);
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || writeprotected(st)))
-        return DOS_ACCESS_DENIED;
-    if (rename(temppath.c_str(), target.c_str()) != 0) return openerror(errno, target);
-    return DOS_OK;
-}
-
 int fileremove(const std::string& hostpath) {
     if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
     return DOS_OK;
@@ -220,11 +209,13 @@ namespace {
 constexpr std::size_t COPY_BUFFER_BYTES = 1 << 20;
 unsigned char copybuffer[COPY_BUFFER_BYTES];
 
-// Writes got bytes of the buffer at to; put is what arrived, full tells a disk that took no more.
-int putchunk(FileHandle target, off_t to, std::size_t got, std::size_t& put, bool& full) {
+// Writes got bytes of the buffer at to (at the current position of a pipe or
+// terminal); put is what arrived, full tells a disk that took no more.
+int putchunk(FileHandle target, bool sequential, off_t to, std::size_t got, std::size_t& put, bool& full) {
     put = 0;
     while (put < got) {
-        ssize_t n = pwrite(target, copybuffer + put, got - put, to + static_cast<off_t>(put));
+        ssize_t n = sequential ? write(target, copybuffer + put, got - put)
+                               : pwrite(target, copybuffer + put, got - put, to + static_cast<off_t>(put));
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing is a full disk, as in filewrite.
         if ((n < 0 && (errno == ENOSPC || errno == EFBIG)) || n == 0) {
@@ -233,6 +224,7 @@ int putchunk(FileHandle target, off_t to, std::size_t got, std::size_t& put, boo
         }
         if (n < 0) return ioerror(errno);
         put += static_cast<std::size_t>(n);
+        filestep();
     }
     return DOS_OK;
 }
@@ -246,9 +238,13 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     end = FileCopyEnd::complete;
     constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
     if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
+    bool sequential = lseek(target, 0, SEEK_CUR) < 0 && errno == ESPIPE;
     while (copied < count) {
+        // Writes that start on whole pages of the target: an unaligned write
+        // costs the page cache about a sixth more than an aligned one.
         std::uint64_t left = count - copied;
-        std::size_t want = left > COPY_BUFFER_BYTES ? COPY_BUFFER_BYTES : static_cast<std::size_t>(left);
+        std::size_t want = COPY_BUFFER_BYTES - static_cast<std::size_t>((to + copied) % COPY_BUFFER_BYTES);
+        if (want > left) want = static_cast<std::size_t>(left);
         ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ioerror(errno);
@@ -258,10 +254,20 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
         }
         std::size_t put = 0;
         bool full = false;
-        int code = putchunk(target, static_cast<off_t>(to + copied), static_cast<std::size_t>(got), put, full);
+        int code = putchunk(target, sequential, static_cast<off_t>(to + copied), static_cast<std::size_t>(got), put,
+                            full);
         copied += put;
         if (full) end = FileCopyEnd::targetfull;
         if (code != DOS_OK || full) return code;
+    }
+    return DOS_OK;
+}
+
+int filelock(int handle, int exclusive, int wait) {
+    int operation = (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    while (flock(handle, operation) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? DOS_LOCK_VIOLATION : ioerror(errno);
     }
     return DOS_OK;
 }

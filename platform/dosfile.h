@@ -22,6 +22,8 @@ enum DosError : int {
     DOS_ACCESS_DENIED = 5,
     DOS_INVALID_HANDLE = 6,
     DOS_WRITE_FAULT = 29,
+    DOS_LOCK_VIOLATION = 33,
+    DOS_FILE_EXISTS = 80,
     DOS_WRITE_PROTECTED = 150,  // critical error 0 (write-protected disk): read-only file system
     DOS_GENERAL_FAILURE = 162,  // critical error 12 (general failure): I/O error
 };
@@ -70,11 +72,29 @@ struct FileId {
 int fileid(FileHandle handle, FileId& id);
 int pathid(std::string_view dospath, FileId& id);
 
-// A new, empty, uniquely named file in the directory where dospath would be
-// created; filereplace then moves it onto dospath in one step (refused, like
-// filecreate, when the target exists without write permission).
-int filecreatetemp(std::string_view dospath, FileHandle& handle, std::string& temppath);
-int filereplace(const std::string& temppath, std::string_view dospath);
+// Writing a file that appears whole or not at all. filereplacebegin gives a
+// handle to a new, empty file beside the target (unnamed where the file system
+// allows, so that a killed program leaves nothing behind); filereplacecommit
+// puts it in the target's place in one step. A symbolic link is followed: the
+// file it leads to is replaced and the link stays. An existing target keeps
+// its permission bits and owner, and is flushed to disk before the rename and
+// the directory after it. A target that is not a regular file (a device, a
+// FIFO) is written in place with the complete contents at commit, as cp
+// does. A target without write permission is refused with access denied.
+struct FileReplacement {
+    int handle;     // the new contents go here; still open after the commit
+    int existed;    // a file of the target's name was there at the start
+    int inplace;    // ... and it is a device, FIFO or socket, written in place
+    int unnamed;    // handle has no name yet
+    int directory;  // the target's directory
+    char name[256];  // the target in that directory
+    char temp[256];  // the temporary file's name there, when it has one
+};
+int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
+// onlyifabsent: never replace a file that appeared meanwhile (DOS_FILE_EXISTS).
+int filereplacecommit(struct FileReplacement* replacement, int onlyifabsent);
+// Drops the new file and closes its handle.
+void filereplaceabandon(struct FileReplacement* replacement);
 int fileremove(const std::string& hostpath);
 
 // Copies count bytes from position from of source to position to of target
@@ -86,6 +106,15 @@ int fileremove(const std::string& hostpath);
 enum class FileCopyEnd { complete, sourceended, targetfull };
 int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint64_t to, std::uint64_t count,
              std::uint64_t& copied, FileCopyEnd& end);
+
+// An advisory lock on the whole file, held until it is closed: shared for
+// readers, exclusive for a writer. Without wait, a lock held elsewhere gives
+// DOS_LOCK_VIOLATION at once.
+int filelock(int handle, int exclusive, int wait);
+
+// For crash tests: the program kills itself (SIGKILL) right after its
+// steps-th write, truncation, flush or rename; 0 never.
+void filestopafter(int steps);
 
 // One line of text on standard output, unbuffered. Returns 0 or the DOS code of
 // the failed write; a device that takes only part of the line gives DOS_WRITE_FAULT.

@@ -110,6 +110,8 @@ void openlibmember(const char* name) {
     const char* library = libfilename ? libfilename : "";
     if (fileopen(library, OpenMode::read, libstream) != DOS_OK)
         fatalintextmode(std::string("\nCannot find library file: ") + library + "\n");
+    // A HOARD run that is updating the library holds it until it is whole.
+    filelock(libstream, 0, 1);
     readlibheader();
     if (!findlibmember(name)) fatalintextmode(std::string("File not found in library: ") + (name ? name : ""));
     if (!checklibpassword()) fatalintextmode("Incorrect password");

@@ -1,6 +1,6 @@
 #pragma once
-// Writing a whole file that appears complete or not at all: the bytes go to a
-// temporary file beside it, which then replaces the named file in one step.
+// Writing a whole file that appears complete or not at all, through the file
+// layer's replace-by-rename.
 #include <cstdint>
 #include <vector>
 

@@ -71,13 +71,16 @@ TEST(DamagedLibrary, ACutShortMemberListsIsReportedAndBlocksAddsUntilRemoved) {
               "Filename : A.TXT            Status :   0      Size : 5\n"
               "Filename : B.TXT            Status :   0      Size : 10\n"
               "-------------------------------------------------------------\n"
-              "Total Files : 2         Size of GAME.LIB : 70\n");
+              "Total Files : 2         Size of GAME.LIB : 70\n"
+              "Library file is damaged: member B.TXT is cut short, 6 of 10 bytes are there.\n");
+    EXPECT_EQ(list.status, 2);
 
     RunResult run = hoard(dir, {"GAME.LIB", "+C.TXT", "-*B.TXT", "-B.TXT", "+C.TXT"});
     EXPECT_EQ(afterbanner(run),
               "Updating GAME.LIB\n"
-              "Cannot add file C.TXT, library file is damaged.\n"
-              "Extracting file  B.TXT\nFile B.TXT is cut short in the library: 6 of 10 bytes extracted.\n"
+              "Cannot add file C.TXT, library file is damaged: member B.TXT is cut short, 6 of 10 bytes are there; "
+              "remove B.TXT and add it again.\n"
+              "Extracting file  B.TXT\nFile B.TXT is cut short in the library: partial copy of 6 of 10 bytes extracted.\n"
               "File B.TXT kept in library.\n"
               "Removing file  B.TXT\n"
               "Adding file  C.TXT\n");
@@ -94,7 +97,9 @@ TEST(DamagedLibrary, StrayBytesAfterTheLastMemberBlockAdds) {
     writetext(dir.file("C.TXT"), "charlie");
     RunResult run = hoard(dir, {"GAME.LIB", "+C.TXT", "*A.TXT"});
     EXPECT_EQ(afterbanner(run),
-              "Updating GAME.LIB\nCannot add file C.TXT, library file is damaged.\nExtracting file  A.TXT\n");
+              "Updating GAME.LIB\n"
+              "Cannot add file C.TXT, library file is damaged: 3 stray bytes after the last whole member, A.TXT.\n"
+              "Extracting file  A.TXT\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), library);
     EXPECT_EQ(readtext(dir.file("A.TXT")), "alpha");
@@ -138,7 +143,9 @@ TEST(CraftedLibrary, OddEntriesNeverEscapeTheLibraryOrTheDirectory) {
     RunResult run = runprogram(HOARD_PATH, {"GAME.LIB"}, in);
     EXPECT_NE(run.out.find("Filename : LONGNAME.EXT     Status :   0      Size : 6\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Filename : Z                Status :   0      Size : 4294967295\n"), std::string::npos);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Library file is damaged: member Z is cut short, 1 of 4294967295 bytes are there.\n"),
+              std::string::npos);
+    EXPECT_EQ(run.status, 2);
 
     std::filesystem::create_directory(root.file("work/A"));
     run = runprogram(HOARD_PATH, {"GAME.LIB", "*../evil.txt", "*sub/x", "*..\\x", "*\\x", "*a\\b", "-*GAME.LIB", "*Z"},
@@ -152,7 +159,7 @@ TEST(CraftedLibrary, OddEntriesNeverEscapeTheLibraryOrTheDirectory) {
               "Extracting file  A\\B\nCannot extract file A\\B, its name holds a path.\n"
               "Extracting file  GAME.LIB\nCannot extract file GAME.LIB onto the library file itself.\n"
               "File GAME.LIB kept in library.\n"
-              "Extracting file  Z\nFile Z is cut short in the library: 1 of 4294967295 bytes extracted.\n");
+              "Extracting file  Z\nFile Z is cut short in the library: partial copy of 1 of 4294967295 bytes extracted.\n");
     EXPECT_EQ(readbytes(lib), library);
     EXPECT_EQ(filesin(root), std::vector<std::string>{"work"});
     EXPECT_TRUE(std::filesystem::is_empty(root.file("work/A")));

@@ -138,18 +138,3 @@ TEST(FileTruncate, CutsAtTheCurrentPosition) {
     EXPECT_EQ(length, 4u);
     fileclose(h);
 }
-
-TEST(FileReplace, MovesTheTemporaryFileOntoTheTargetAtOnce) {
-    TempDir dir;
-    writetext(dir.file("a.txt"), "old");
-    FileHandle h = NOFILE;
-    std::string temp;
-    ASSERT_EQ(filecreatetemp(dir.file("A.TXT"), h, temp), DOS_OK);
-    std::uint32_t put = 0;
-    filewrite(h, "new", 3, put);
-    fileclose(h);
-    EXPECT_EQ(readtext(dir.file("a.txt")), "old");
-    ASSERT_EQ(filereplace(temp, dir.file("A.TXT")), DOS_OK);
-    EXPECT_EQ(readtext(dir.file("a.txt")), "new");
-    EXPECT_FALSE(fileexists(temp));
-}

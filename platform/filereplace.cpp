@@ -1,0 +1,202 @@
+// Replace-by-rename: the one way this file layer writes a whole file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dosfile.h"
+#include "platform/hostfile.h"
+
+namespace {
+
+constexpr char TEMP_PATTERN[] = ".partial-XXXXXX";
+
+// The file a chain of symbolic links leads to, existing or not. A loop is
+// left to the open that follows, which then fails.
+std::string followlinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char link[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) return path;
+        std::string next(link, static_cast<std::size_t>(n));
+        path = next[0] == '/' ? next : parentof(path) + "/" + next;
+    }
+    return path;
+}
+
+// A file without a name in dir, or -1 with errno set.
+int unnamedfile(int dir, mode_t mode) { return openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }
+
+bool notmpfile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// A new file of a random name in dir (its name in temp), or -1 with errno set.
+int namedtempfile(const std::string& dirpath, char* temp, std::size_t size) {
+    std::string path = (dirpath == "." ? std::string() : dirpath + "/") + TEMP_PATTERN;
+    int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) std::snprintf(temp, size, "%s", path.c_str() + path.size() - (sizeof TEMP_PATTERN - 1));
+    return fd;
+}
+
+// Where the complete contents for a device or FIFO wait until the commit.
+int spoolfile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = dir && *dir ? dir : "/tmp";
+    int fd = open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || !notmpfile(errno)) return fd;
+    char temp[sizeof TEMP_PATTERN];
+    fd = namedtempfile(path, temp, sizeof temp);
+    if (fd >= 0) unlink((path + "/" + temp).c_str());
+    return fd;
+}
+
+// Gives the unnamed file fd the name in dir; fails with EEXIST when taken.
+int linkinto(int fd, int dir, const char* name) {
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, proc, dir, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    return linkat(fd, "", dir, name, AT_EMPTY_PATH);  // no /proc: needs the privilege to link by handle
+}
+
+// A fresh name beside the target for the finished file, linked to it.
+int linkundertempname(FileReplacement* r) {
+    for (int tries = 0; tries < 100; ++tries) {
+        unsigned char noise[6];
+        if (getentropy(noise, sizeof noise) != 0) return -1;
+        std::snprintf(r->temp, sizeof r->temp, "%s", TEMP_PATTERN);
+        char* x = r->temp + sizeof TEMP_PATTERN - 7;
+        for (unsigned char b : noise) *x++ = "abcdefghijklmnopqrstuvwxyz0123456789"[b % 36];
+        if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
+        r->temp[0] = '\0';
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+int fail(FileReplacement* r, int code) {
+    filereplaceabandon(r);
+    return code;
+}
+
+// Writes the spooled contents onto the device or FIFO; a FIFO waits here for its reader.
+int writeinplace(FileReplacement* r) {
+    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (node < 0) return openerror(errno, r->name);
+    struct stat st;
+    int code = fstat(r->handle, &st) == 0 ? DOS_OK : ioerror(errno);
+    std::uint64_t copied = 0;
+    FileCopyEnd end = FileCopyEnd::complete;
+    if (code == DOS_OK) code = filecopy(r->handle, 0, node, 0, static_cast<std::uint64_t>(st.st_size), copied, end);
+    if (code == DOS_OK && end != FileCopyEnd::complete) code = DOS_WRITE_FAULT;
+    if (close(node) != 0 && code == DOS_OK && errno != EINTR) code = ioerror(errno);
+    return code;
+}
+
+}  // namespace
+
+int filereplacebegin(const char* dospath, FileReplacement* r) {
+    *r = FileReplacement{};
+    r->handle = r->directory = -1;
+    if (!dospath) return DOS_PATH_NOT_FOUND;
+    std::string target = followlinks(resolvepath(dospath));
+    std::size_t slash = target.find_last_of('/');
+    std::string dirpath = parentof(target);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty() || name.size() >= sizeof r->name) return DOS_PATH_NOT_FOUND;
+    std::snprintf(r->name, sizeof r->name, "%s", name.c_str());
+    r->directory = open(dirpath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (r->directory < 0) return fail(r, openerror(errno, target));
+
+    struct stat st;
+    r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (r->existed && (S_ISDIR(st.st_mode) || writeprotected(st))) return fail(r, DOS_ACCESS_DENIED);
+    if (r->existed && S_ISLNK(st.st_mode)) return fail(r, DOS_PATH_NOT_FOUND);  // a loop of links
+    r->inplace = r->existed && !S_ISREG(st.st_mode);
+    if (r->inplace) {
+        r->handle = spoolfile();
+        return r->handle < 0 ? fail(r, openerror(errno, target)) : DOS_OK;
+    }
+
+    r->handle = unnamedfile(r->directory, 0666);
+    r->unnamed = r->handle >= 0;
+    if (r->handle < 0 && notmpfile(errno)) {
+        r->handle = namedtempfile(dirpath, r->temp, sizeof r->temp);
+        // mkostemp makes the file private; give it the mode a new file gets.
+        mode_t mask = umask(0);
+        umask(mask);
+        if (r->handle >= 0) fchmod(r->handle, 0666 & ~mask);
+    }
+    if (r->handle < 0) return fail(r, openerror(errno, target));
+    if (r->existed) {
+        // The owner first: a change of owner clears the set-id bits.
+        if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)fchown(r->handle, st.st_uid, st.st_gid);
+        fchmod(r->handle, st.st_mode & 07777);
+    }
+    return DOS_OK;
+}
+
+int filereplacecommit(FileReplacement* r, int onlyifabsent) {
+    if (r->inplace) {
+        int code = writeinplace(r);
+        if (code != DOS_OK) return code;
+        close(r->directory);
+        r->directory = -1;
+        return DOS_OK;
+    }
+    struct stat st;
+    bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (present && onlyifabsent) return DOS_FILE_EXISTS;
+    if (present && (S_ISDIR(st.st_mode) || writeprotected(st))) return DOS_ACCESS_DENIED;
+    // Old contents are at stake only when a file is replaced: then the new
+    // ones must be on the disk before the name moves to them.
+    bool flush = present;
+    if (flush) {
+        if (fdatasync(r->handle) != 0) return ioerror(errno);
+        filestep();
+    }
+    if (r->unnamed) {
+        bool linked = !present && linkinto(r->handle, r->directory, r->name) == 0;
+        if (!linked && (present || errno == EEXIST) && onlyifabsent) return DOS_FILE_EXISTS;
+        if (!linked && !present && errno != EEXIST) return openerror(errno, r->name);
+        if (!linked) {
+            if (linkundertempname(r) != 0) return openerror(errno, r->name);
+            r->unnamed = 0;
+        }
+    } else if (onlyifabsent) {
+        if (linkat(r->directory, r->temp, r->directory, r->name, 0) != 0)
+            return errno == EEXIST ? DOS_FILE_EXISTS : openerror(errno, r->name);
+        unlinkat(r->directory, r->temp, 0);
+        r->temp[0] = '\0';
+    }
+    if (r->temp[0]) {
+        if (renameat(r->directory, r->temp, r->directory, r->name) != 0) return openerror(errno, r->name);
+        r->temp[0] = '\0';
+    }
+    r->unnamed = 0;
+    filestep();
+    if (flush && fsync(r->directory) != 0 && errno != EINVAL) {
+        int code = ioerror(errno);
+        close(r->directory);
+        r->directory = -1;
+        return code;
+    }
+    close(r->directory);
+    r->directory = -1;
+    return DOS_OK;
+}
+
+void filereplaceabandon(FileReplacement* r) {
+    if (r->handle >= 0) close(r->handle);
+    if (r->directory >= 0 && r->temp[0]) unlinkat(r->directory, r->temp, 0);
+    if (r->directory >= 0) close(r->directory);
+    r->handle = r->directory = -1;
+    r->temp[0] = '\0';
+}
