@@ -1,8 +1,10 @@
 // glyphmill on sprite files written with the toolkit's savespritefile.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,23 @@ TEST(Glyphmill, MissingSpriteFileGivesThe785ByteFont) {
     EXPECT_EQ(getle16(font.data() + 15), 529);
     EXPECT_EQ(getle16(font.data() + 529), 17);
     EXPECT_EQ(getle16(font.data() + 529 + 2 * 127), 525);
+}
+
+TEST(Glyphmill, OntoANodeOrThroughALinkTheNodeAndTheLinkStay) {
+    TempDir dir;
+    ASSERT_EQ(runprogram(PROGRAM, {"none.spr", "plain.vgf"}, indir(dir)).status, 0);
+    ASSERT_EQ(mknod(dir.file("nulldev").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+    ASSERT_EQ(mkfifo(dir.file("pipe.vgf").c_str(), 0666), 0);
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_symlink("real/font.vgf", dir.file("link.vgf"));
+    auto reader = std::async(std::launch::async, [&] { return readbytes(dir.file("pipe.vgf")); });
+    for (const char* target : {"nulldev", "pipe.vgf", "link.vgf"})
+        EXPECT_EQ(runprogram(PROGRAM, {"none.spr", target}, indir(dir)).status, 0) << target;
+    EXPECT_EQ(reader.get(), readbytes(dir.file("plain.vgf")));
+    EXPECT_EQ(readbytes(dir.file("real/font.vgf")), readbytes(dir.file("plain.vgf")));
+    EXPECT_EQ(std::filesystem::symlink_status(dir.file("nulldev")).type(), std::filesystem::file_type::character);
+    EXPECT_EQ(std::filesystem::symlink_status(dir.file("pipe.vgf")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::symlink_status(dir.file("link.vgf")).type(), std::filesystem::file_type::symlink);
 }
 
 // 126 glyphs of 64 x 64 and one of 56 x 34 fill exactly 65,535 bytes; one
