@@ -2,7 +2,8 @@
 # HOARD beside the tools a user would pick instead: adding 2,000 small files
 # (ar q), listing them (tar t, ar t, unzip -l), adding and extracting a
 # 256 MiB member (cp), removing the member in front of it (dd moving 256 MiB
-# inside one file). Prints the medians, the ratios and HOARD's peak memory.
+# inside one file, as it is and flushed). Prints the medians, the ratios and
+# HOARD's peak memory.
 # The files are named in upper case as on DOS, and once more in lower case,
 # which HOARD upper-cases and then finds without regard to case.
 # Usage: bench/run-hoard.sh <bench build directory>
@@ -52,9 +53,15 @@ fast list -n hoard "$hoard $work/small.lib" -n tar "tar tf $work/small.tar" \
 (cd out &&
   slow extract --prepare "rm -f $work/out/BIG.DAT $work/out/COPY.DAT" \
     -n hoard "$hoard $work/big.lib *BIG.DAT" -n cp "cp $work/big/BIG.DAT $work/out/COPY.DAT")
-slow remove --prepare "cp $work/front.lib $work/remove.lib" \
+# The copy made for each run is flushed first, so that its writing-back does
+# not compete with the removal's own flush. HOARD's removal writes the library
+# anew and flushes it before the rename; dd moves the bytes in place, once as
+# it is and once flushed as well (conv=fdatasync), the fair peer of a removal
+# that a power loss cannot spoil.
+movedd="dd if=$work/dd.lib of=$work/dd.lib bs=1M iflag=skip_bytes oflag=seek_bytes skip=$skip seek=21 conv=notrunc"
+slow remove --prepare "sh -c 'cp $work/front.lib $work/remove.lib && sync'" \
   -n hoard "$hoard $work/remove.lib -SMALL.TXT" \
-  -n dd "dd if=$work/dd.lib of=$work/dd.lib bs=1M iflag=skip_bytes oflag=seek_bytes skip=$skip seek=21 conv=notrunc status=none"
+  -n dd "$movedd status=none" -n ddsync "$movedd,fdatasync status=none"
 
 ms() { awk -v s="$1" 'BEGIN { printf "%8.1f ms", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%5.2f", a / b }'; }
@@ -71,9 +78,10 @@ row "" "$(median addlower hoard)" "ar qS (no symbol index)" "$(median addlower a
 row "list 2,000 members" "$(median list hoard)" "fastest listing" "$fastestlist" 1
 printf '%-34s        tar t %s   ar t %s   unzip -l %s\n' "" "$(ms "$(median list tar)")" "$(ms "$(median list ar)")" \
   "$(ms "$(median list unzip)")"
-row "add a 256 MiB member" "$(median addbig hoard)" "cp" "$(median addbig cp)" 1.5
-row "extract a 256 MiB member" "$(median extract hoard)" "cp" "$(median extract cp)" 1.5
+row "add a 256 MiB member" "$(median addbig hoard)" "cp" "$(median addbig cp)" 1.1
+row "extract a 256 MiB member" "$(median extract hoard)" "cp" "$(median extract cp)" 1.1
 row "remove the member before 256 MiB" "$(median remove hoard)" "dd (bs=1M)" "$(median remove dd)" 1.5
+row "" "$(median remove hoard)" "dd (bs=1M, fdatasync)" "$(median remove ddsync)" 1.5
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 echo

@@ -1,5 +1,6 @@
 #include "libmgr/members.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "formats/library.h"
@@ -98,15 +99,27 @@ void addmember(const std::string& argument) {
 namespace {
 
 // The library without the member, written beside it: the header and the
-// members before it, then those after it. False on failure, with the reason.
+// members before it, then those after it, sent to the disk as the copy goes
+// since the new file is flushed before it takes the library's name. False on
+// failure, with the reason.
 bool writewithout(const IndexedMember& member, FileHandle out, std::string& why) {
+    constexpr std::uint64_t WRITE_BEHIND_BYTES = 32 << 20;
     std::uint64_t front = member.entryposition;
     std::uint64_t back = member.nextposition();
     std::uint64_t tail = librarylength > back ? librarylength - back : 0;
-    std::uint64_t copied = 0;
-    FileCopyEnd end = FileCopyEnd::complete;
-    int code = filecopy(libraryfile, 0, out, 0, front, copied, end);
-    if (code == DOS_OK && end == FileCopyEnd::complete) code = filecopy(libraryfile, back, out, front, tail, copied, end);
+    int room = 1;
+    int code = filereserve(out, front + tail, &room);
+    FileCopyEnd end = room ? FileCopyEnd::complete : FileCopyEnd::targetfull;
+    auto copyrange = [&](std::uint64_t from, std::uint64_t to, std::uint64_t count) {
+        std::uint64_t copied = 0;
+        for (std::uint64_t done = 0; code == DOS_OK && end == FileCopyEnd::complete && done < count; done += copied) {
+            std::uint64_t piece = std::min(count - done, WRITE_BEHIND_BYTES);
+            code = filecopy(libraryfile, from + done, out, to + done, piece, copied, end);
+            if (code == DOS_OK) code = filewritebehind(out, to + done, to + done + copied);
+        }
+    };
+    copyrange(0, 0, front);
+    copyrange(back, front, tail);
     if (code == DOS_OK && end == FileCopyEnd::complete) return true;
     if (code == DOS_OK && end == FileCopyEnd::targetfull)
         why = "no room for the library without it (" + std::to_string(front + tail) + " bytes)";

@@ -263,6 +263,31 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     return DOS_OK;
 }
 
+int filereserve(int handle, std::uint64_t length, int* room) {
+    ignorefilesizesignal();
+    *room = 1;
+    if (length == 0 || length > static_cast<std::uint64_t>(INT64_MAX)) return DOS_OK;
+    while (fallocate(handle, 0, 0, static_cast<off_t>(length)) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOSPC || errno == EFBIG) *room = 0;
+        else if (errno != EOPNOTSUPP) return ioerror(errno);
+        break;
+    }
+    return DOS_OK;
+}
+
+int filewritebehind(int handle, std::uint64_t start, std::uint64_t end) {
+    constexpr unsigned WAIT_AND_WRITE =
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (end <= start) return DOS_OK;
+    // The part before start was started by the call before: wait for it, so
+    // the dirty data stay bounded while the disk keeps busy.
+    if (start > 0 && sync_file_range(handle, 0, static_cast<off_t>(start), WAIT_AND_WRITE) != 0) return ioerror(errno);
+    if (sync_file_range(handle, static_cast<off_t>(start), static_cast<off_t>(end - start), SYNC_FILE_RANGE_WRITE) != 0)
+        return ioerror(errno);
+    return DOS_OK;
+}
+
 int filelock(int handle, int exclusive, int wait) {
     int operation = (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
     while (flock(handle, operation) != 0) {

@@ -107,6 +107,14 @@ enum class FileCopyEnd { complete, sourceended, targetfull };
 int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint64_t to, std::uint64_t count,
              std::uint64_t& copied, FileCopyEnd& end);
 
+// Sets aside room for length bytes of the file; *room is 0 when the disk (or
+// the file-size limit) cannot give it, so a long copy need not start.
+int filereserve(int handle, std::uint64_t length, int* room);
+// Starts writing bytes start to end of the file to the disk and waits for the
+// part before start: called as a long copy goes, it keeps the disk busy, so
+// that the flush at its end has little left to do.
+int filewritebehind(int handle, std::uint64_t start, std::uint64_t end);
+
 // An advisory lock on the whole file, held until it is closed: shared for
 // readers, exclusive for a writer. Without wait, a lock held elsewhere gives
 // DOS_LOCK_VIOLATION at once.
