@@ -26,6 +26,19 @@ std::string pattern(std::size_t size, char seed) {
     return data;
 }
 
+// The whole file in one read: these libraries are megabytes, read after every run.
+std::vector<std::uint8_t> slurp(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) return bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    ssize_t got = pread(fd, bytes.data(), bytes.size(), 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    close(fd);
+    return bytes;
+}
+
 // HOARD run in a child process in dir that kills itself right after its
 // steps-th write, truncation, flush or rename. True when it was killed there.
 bool runstopped(const TempDir& dir, const std::vector<std::string>& args, int steps) {
@@ -59,14 +72,14 @@ TEST(KilledRun, LeavesTheLibraryAsBeforeOrAsAfterAndNothingBeside) {
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> after = librarybytes(77, "", c.after);
-        std::vector<std::uint8_t> between = librarybytes(77, "", {members[1], members[2]});  // of the double removal
+        const std::vector<std::uint8_t> between = librarybytes(77, "", {members[1], members[2]});  // of the double removal
         bool sawbefore = false, sawafter = false;
         int steps = 1;
         for (bool killed = true; killed; ++steps) {
             TempDir dir;
             writebytes(dir.file("GAME.LIB"), before);
             killed = runstopped(dir, c.args, steps);
-            std::vector<std::uint8_t> now = readbytes(dir.file("GAME.LIB"));
+            std::vector<std::uint8_t> now = slurp(dir.file("GAME.LIB"));
             bool whole = now == before || now == after || (c.args.size() == 3 && now == between);
             ASSERT_TRUE(whole) << c.args[1] << " stopped after step " << steps;
             sawbefore |= now == before;
@@ -75,7 +88,7 @@ TEST(KilledRun, LeavesTheLibraryAsBeforeOrAsAfterAndNothingBeside) {
             if (!c.extracted.empty() && files.size() == 2 && files[0] == c.extracted) {
                 const Member& m = *std::find_if(members.begin(), members.end(),
                                                 [&](const Member& m) { return m.name == c.extracted; });
-                EXPECT_EQ(readtext(dir.file(c.extracted)), m.data) << "stopped after step " << steps;
+                EXPECT_EQ(slurp(dir.file(c.extracted)), tobytes(m.data)) << "stopped after step " << steps;
                 files.erase(files.begin());
             }
             EXPECT_EQ(files, std::vector<std::string>{"GAME.LIB"}) << c.args[1] << " stopped after step " << steps;

@@ -1,5 +1,11 @@
 // Libraries written by the library manager, read back by the member reader.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -118,4 +124,22 @@ TEST_F(LibraryReader, AFontMemberKeepsItsTrueLength) {
     EXPECT_EQ(glyph.width, 8);
     EXPECT_EQ(glyph.bitmap[1], 0x81);
     heapfree(bytes);
+}
+
+TEST_F(LibraryReader, WaitsWhileARunHoldsTheLibrary) {
+    writetext(dir.file("A.TXT"), "alpha");
+    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+A.TXT"}).status, 0);
+    setlibfile(dir.file("GAME.LIB").c_str());
+    int held = open(dir.file("GAME.LIB").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // as a HOARD run that is updating it
+    auto loaded = std::async(std::launch::async, [] {
+        std::uint32_t size = 0;
+        std::uint8_t* buffer = lib2buf("A.TXT", &size);
+        std::string bytes(reinterpret_cast<char*>(buffer), size);
+        heapfree(buffer);
+        return bytes;
+    });
+    EXPECT_EQ(loaded.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    close(held);
+    EXPECT_EQ(loaded.get(), "alpha");
 }
