@@ -8,9 +8,11 @@ void dactoxrgb(const uint8_t* table, uint32_t* colours) {
     }
 }
 
-// Two pixels per 64-bit store; the loads of a pair are independent, which
-// keeps the load ports busy. Written out so that no vectoriser turns the
-// table lookups into slower gathers or spills.
+// Four independent lookups a step keep the load ports busy. GCC's vectoriser
+// would turn them into spills through the stack, several times slower.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
 void indexedtoxrgb(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out) {
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {

@@ -159,8 +159,12 @@ void upload() {
 
 void render() {
     const SDL_Rect r = picturerect();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (r.x > 0 || r.y > 0 || r.w < w || r.h < h) {  // black borders around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, texture, nullptr, &r);
     SDL_RenderPresent(renderer);
 }
@@ -310,6 +314,12 @@ void windowshow(int when) {
     upload();
     render();
     lastperiod = period;
+}
+
+void windowpresent(void) {
+    if (!window) return;
+    upload();
+    render();
 }
 
 void windowpoll(void) {

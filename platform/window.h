@@ -33,6 +33,10 @@ enum {
 };
 void windowshow(int when);
 
+// Converts, uploads and renders the surface now, whatever the pacing (for
+// measuring the presentation itself).
+void windowpresent(void);
+
 void windowpoll(void);  // takes pending events: keys, mouse, resizing, closing
 void windowwait(void);  // waits for events without using the processor, then takes them
 

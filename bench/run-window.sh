@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The window's presentation and conversion beside SDL2's own path, and the
+# processor time of a program waiting in readkey, on an X server of its own.
+# Usage: bench/run-window.sh <bench build directory>
+set -euo pipefail
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$1/bin/window_bench" "${@:2}"
