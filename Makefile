@@ -9,7 +9,7 @@ PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool x11-apps libx11-dev
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev liballegro4-dev xvfb hyperfine binutils unzip zip tar time
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time
 
 .PHONY: demo test bench build install clean
 

@@ -125,6 +125,39 @@ TEST_F(Window, ShowsTheSurfaceThroughTheDacAtEachWholeScale) {
     EXPECT_EQ(screenshot(window).at(0, 0), 0u);
 }
 
+// Whether a row of the shot is row sy of the surface at scale 2 across.
+bool rowshows(const Screenshot& shot, int y, int sy) {
+    for (int x = 0; x < shot.width; ++x)
+        if (shot.at(x, y) != dacrgb(screenbase[sy * SCREEN_WIDTH + x / 2])) return false;
+    return true;
+}
+
+TEST_F(Window, TheCrtShapeStretchesTheRowsToFourByThree) {
+    setenv("QVG_ASPECT", "4:3", 1);
+    const unsigned long window = openwindow();
+    unsetenv("QVG_ASPECT");
+    ASSERT_NE(window, 0u);
+    setpalette(3);
+    drawscene();
+    waitretrace();
+    const Screenshot shot = screenshot(window);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    // Every row of the window is a whole row of the surface, in order, each
+    // surface row shown 2 or 3 times (200 rows on 480).
+    int sy = 0, repeats = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        if (!rowshows(shot, y, sy)) {
+            ASSERT_TRUE(repeats == 2 || repeats == 3) << "row " << sy << " shown " << repeats << " times";
+            ++sy;
+            repeats = 0;
+            ASSERT_TRUE(sy < SCREEN_HEIGHT && rowshows(shot, y, sy)) << "window row " << y;
+        }
+        ++repeats;
+    }
+    EXPECT_EQ(sy, SCREEN_HEIGHT - 1);
+}
+
 TEST_F(Window, ADrawingFollowedByAKeyWaitIsShown) {
     const unsigned long window = openwindow();
     ASSERT_NE(window, 0u);
