@@ -1,0 +1,142 @@
+// qvg view against an X server of the test's own: the window shows the
+// picture qvg show draws, centred or panned by keys, and ends on Esc; with no
+// window to open it says so and fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "platform/dacpixels.h"
+#include "qvg/render.h"
+#include "qvg/viewport.h"
+#include "tests/qvg/fixtures.h"
+#include "tests/support/cli.h"
+#include "tests/support/xserver.h"
+#include "toolkit/graphics.h"
+
+namespace {
+
+const std::string QVG = QVG_PATH;
+
+// qvg view, ended by timeout should a key never arrive, so that no test waits forever.
+std::future<RunResult> startview(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"30", QVG, "view"};
+    command.insert(command.end(), args.begin(), args.end());
+    return std::async(std::launch::async,
+                      [&dir, command] { return runprogram("/usr/bin/timeout", command, {dir.path()}); });
+}
+
+// The view's window, given time to appear on a busy machine.
+unsigned long viewwindow() {
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (unsigned long window = findwindow("qvg")) return window;
+    return 0;
+}
+
+class XServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        startxserver();
+        setenv("QVG_DISPLAY", "window", 1);
+        setenv("QVG_SCALE", "1", 1);
+        unsetenv("QVG_ASPECT");
+    }
+    void TearDown() override { stopxserver(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment);
+
+// The screen qvg view should show of these bytes at this viewport, as colours.
+std::vector<std::uint32_t> expectedscreen(const Bytes& bytes, const Bytes& palette, int scale, Viewport view) {
+    RenderRequest request;
+    request.bytes = bytes.data();
+    request.length = bytes.size();
+    request.scale = scale;
+    if (!palette.empty()) request.palette = palette.data(), request.palettelength = palette.size();
+    Picture picture;
+    std::string error;
+    EXPECT_TRUE(renderpicture(request, picture, error)) << error;
+    std::vector<std::uint8_t> screen(SCREEN_BYTES);
+    drawviewport(picture, view, screen.data());
+    std::vector<std::uint32_t> colours;
+    for (std::uint8_t index : screen) {
+        const std::uint8_t* rgb = picture.palette.data() + 3 * index;
+        colours.push_back(static_cast<std::uint32_t>(dac6to8(rgb[0])) << 16 | dac6to8(rgb[1]) << 8 | dac6to8(rgb[2]));
+    }
+    return colours;
+}
+
+// The window's picture once it shows what is wanted (frames come at 70 Hz).
+bool showsscreen(unsigned long window, const std::vector<std::uint32_t>& wanted) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Screenshot shot = screenshot(window);
+        if (shot.width == SCREEN_WIDTH && shot.height == SCREEN_HEIGHT && shot.pixels == wanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void key(unsigned long window, const char* name) {
+    xdotool({"windowfocus", "--sync", std::to_string(window)});
+    xdotool({"key", name});  // to the focused window
+}
+
+// Sends the key that ends the view until the program has ended (a key sent
+// while the window is still taking focus can be lost), at most 20 times.
+RunResult endwith(unsigned long window, const char* name, std::future<RunResult>& run) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        try {
+            key(window, name);
+        } catch (const std::exception&) {
+            // The window has gone: the program is ending.
+        }
+        if (run.wait_for(std::chrono::seconds(1)) == std::future_status::ready) break;
+    }
+    if (run.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ADD_FAILURE() << "qvg view did not end on " << name;
+        xdotool({"windowclose", std::to_string(window)});
+    }
+    return run.get();
+}
+
+TEST(QvgView, ShowsTheBlockCentredInItsPaletteAndEndsOnEsc) {
+    TempDir dir;
+    writebytes(dir.file("tile.blk"), fixtureblock());
+    writebytes(dir.file("TILE.PAL"), fixturepalette());
+    auto run = startview(dir, {"tile.blk"});
+    const unsigned long window = viewwindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(showsscreen(window, expectedscreen(fixtureblock(), fixturepalette(), 1, {})));
+    const RunResult result = endwith(window, "Escape", run);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out + result.err, "");
+}
+
+TEST(QvgView, KeysPanAPictureLargerThanTheScreen) {
+    TempDir dir;
+    writebytes(dir.file("colours.pal"), fixturepalette());  // 256 x 256 swatches: 56 rows below the screen
+    auto run = startview(dir, {"colours.pal", "--scale", "2"});
+    const unsigned long window = viewwindow();
+    ASSERT_NE(window, 0u);
+    const Bytes palette = fixturepalette();
+    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {}))) << "the top-left corner first";
+    key(window, "End");  // at scale 2 the picture is 512 x 512: its bottom-right corner
+    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH, 512 - SCREEN_HEIGHT})));
+    key(window, "Left");
+    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH - 16, 512 - SCREEN_HEIGHT})));
+    EXPECT_EQ(endwith(window, "q", run).status, 0);
+}
+
+TEST(QvgView, WithoutAWindowItSaysSoAndFails) {
+    TempDir dir;
+    writebytes(dir.file("tile.blk"), fixtureblock());
+    setenv("QVG_DISPLAY", "none", 1);
+    const RunResult result = runprogram(QVG, {"view", "tile.blk"}, {dir.path()});
+    setenv("QVG_DISPLAY", "window", 1);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "qvg view: tile.blk: no window to show it in (no display; qvg show writes a PNG)\n");
+}
+
+}  // namespace
