@@ -114,6 +114,12 @@ function(qvg_toolkit_library)
   target_include_directories(qvgtoolkit INTERFACE
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   add_library(QVG::toolkit ALIAS qvgtoolkit)
+  if(NOT BUILD_SHARED_LIBS)
+    # A program linked by the C compiler (a project of C alone) needs the C++
+    # run-time library of the static toolkit, as qvg.pc gives it.
+    target_link_libraries(qvgtoolkit INTERFACE
+      "$<$<NOT:$<LINK_LANGUAGE:CXX>>:stdc++>" "$<$<NOT:$<LINK_LANGUAGE:CXX>>:m>")
+  endif()
 
   set(finddependencies "")
   set(pcmodules "")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the project into a temporary prefix and builds two programs outside
 # the source tree against the installed files only: a C++ one through
-# find_package(QVG), a C one through pkg-config. Both must draw the same PNG.
+# find_package(QVG), a C one through pkg-config and through find_package(QVG)
+# in a project of C alone. All must draw the same PNG.
 #
 #   consume.sh static|shared own|fresh BUILD-DIR SOURCE-DIR PNGPROBE
 # own: BUILD-DIR's own install (the programs, links, manuals and DESTDIR
@@ -27,6 +28,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/log"
 cp -r "$source/tests/install/cxx" "$source/tests/install/c" "$work/"
 cmake -S "$work/cxx" -B "$work/cxx/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" || { cat "$work/log"; exit 1; }
 cmake --build "$work/cxx/build" --verbose >"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
+cmake -S "$work/c" -B "$work/c/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" || { cat "$work/log"; exit 1; }
+cmake --build "$work/c/build" --verbose >>"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs qvg)
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/draw.c" -o "$work/c/draw" $flags
@@ -37,11 +40,12 @@ for place in "$source" "$build"; do
 done
 
 export LD_LIBRARY_PATH="$prefix/lib"
-(cd "$work" && cxx/build/draw cxx.png && c/draw c.png) || fail "a program failed"
+(cd "$work" && cxx/build/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png) || fail "a program failed"
 expected="320x200 0000aa ff0000 00ff00 0000aa"
 got=$("$probe" "$work/c.png" 0,0 50,30 160,199 319,0)
 [[ $got == "$expected" ]] || fail "the C program drew $got, not $expected"
 cmp "$work/c.png" "$work/cxx.png" || fail "the C and C++ programs drew different pictures"
+cmp "$work/c.png" "$work/cmake-c.png" || fail "the C program built with CMake drew a different picture"
 
 if [[ $mode == shared ]]; then
   objdump -p "$prefix/lib/libqvg.so" | grep -q 'SONAME *libqvg\.so\.1$' || fail "no soname libqvg.so.1"
