@@ -4,14 +4,17 @@
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs, the toolkit (static, or shared with SHARED=ON),
 #             its headers, CMake package, qvg.pc and the manual pages
+# make web    builds the browser viewer into build-web/
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool x11-apps libx11-dev
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time
+# The viewer page: Debian's emscripten, whose optimiser needs node-acorn.
+WEB_PACKAGES := cmake make emscripten node-acorn
+TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver
+BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time python3 python3-selenium python3-pil chromium chromium-driver
 
-.PHONY: demo test bench build install clean
+.PHONY: demo test bench build install web clean
 
 build:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
@@ -24,12 +27,20 @@ install:
 	cmake --build build -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build
 
-demo: build
+demo: build web
 	examples/demo.sh build
+
+# The page (index.html, page.js, viewer.js, viewer.wasm) lands in build-web/;
+# the emscripten build tree is build-wasm/.
+web:
+	@scripts/need-packages.sh $(WEB_PACKAGES)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
-	cmake -S . -B build-test >/dev/null
+	$(MAKE) --no-print-directory web
+	cmake -S . -B build-test -DQVG_WEB_PAGE=$(CURDIR)/build-web >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-san -j $(JOBS)
@@ -38,9 +49,10 @@ test:
 
 bench:
 	@scripts/need-packages.sh $(BENCH_PACKAGES)
+	$(MAKE) --no-print-directory web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQVG_BENCH=ON -DQVG_TESTS=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	bench/run.sh build-bench
 
 clean:
-	rm -rf build build-test build-san build-bench demo-out
+	rm -rf build build-test build-san build-bench build-wasm build-web demo-out

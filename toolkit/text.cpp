@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "platform/romfont.h"
@@ -17,7 +16,8 @@ constexpr std::array<std::uint64_t, 256> ROW_MASKS = [] {
     for (int bits = 0; bits < 256; ++bits) {
         std::array<std::uint8_t, 8> bytes{};
         for (int j = 0; j < 8; ++j) bytes[j] = (bits & (0x80 >> j)) != 0 ? 0xFF : 0x00;
-        masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+        // The builtin behind std::bit_cast: emscripten's C++ library lacks the wrapper.
+        masks[bits] = __builtin_bit_cast(std::uint64_t, bytes);
     }
     return masks;
 }();

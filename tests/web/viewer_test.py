@@ -1,0 +1,179 @@
+"""The viewer page in headless Chromium, against this build's programs: every
+kind of file drawn exactly as `qvg show` writes it, a protected library, and
+damaged files that never stop the next good one from opening.
+
+Usage: viewer_test.py --page BUILT_PAGE_DIR --bin PROGRAMS_DIR [unittest options]"""
+import argparse
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+PAGE = BIN = None
+PASSWORD = "Pixels"
+
+
+def run(*args, cwd):
+    return subprocess.run([os.path.join(BIN, args[0]), *args[1:]], cwd=cwd, check=True,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout.decode("latin-1")
+
+
+def makefiles(work):
+    """One file of each kind, made by our own programs, and a protected library of them."""
+    run("makesprites", "letters.spr", cwd=work)
+    run("glyphmill", "letters.spr", "letters.vgf", cwd=work)
+    run("makecel", "swirl.cel", "120", "80", cwd=work)
+    run("TILESNAP", "swirl", "swirl", cwd=work)
+    os.mkdir(os.path.join(work, "alone"))
+    shutil.copy(os.path.join(work, "swirl.BLK"), os.path.join(work, "alone", "swirl.BLK"))
+    run("HOARD", "GAME.LIB", "+letters.spr", "+letters.vgf", "+swirl.BLK", "+swirl.PAL", "+$" + PASSWORD, cwd=work)
+
+
+def qvgshow(work, target, scale, *options):
+    out = os.path.join(work, "expected.png")
+    run("qvg", "show", target, "-o", out, "--scale", str(scale), *options, cwd=work)
+    return browser.pngpixels(out)
+
+
+class ViewerPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="viewer-test-")
+        makefiles(cls.work)
+        cls.server = browser.PageServer(PAGE)
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.browser.load(self.server.url)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def assertshows(self, expected, what):
+        shown = self.browser.canvas()
+        self.assertIsNotNone(shown, what + ": nothing drawn; message " + repr(self.browser.message()))
+        self.assertEqual(shown.size, expected.size, what)
+        self.assertTrue(shown.tobytes() == expected.tobytes(), what + ": pixels differ from qvg show")
+
+    def test_every_kind_as_qvg_shows_it(self):
+        cases = [  # files opened together, what qvg shows, scale
+            (["letters.spr"], "letters.spr", 1),
+            (["letters.vgf"], "letters.vgf", 2),
+            (["swirl.BLK", "swirl.PAL"], "swirl.BLK", 2),  # the palette dropped with it
+            (["alone/swirl.BLK"], "alone/swirl.BLK", 1),  # no palette: mode 13h colours
+            (["swirl.PAL"], "swirl.PAL", 1),
+            (["swirl.cel"], "swirl.cel", 3),
+        ]
+        for files, target, scale in cases:
+            with self.subTest(target=target, scale=scale):
+                self.browser.setscale(scale)
+                self.browser.open(*[self.path(f) for f in files])
+                text, error = self.browser.message()
+                self.assertFalse(error, text)
+                self.assertshows(qvgshow(self.work, target, scale), target)
+
+    def test_dropped_block_takes_its_palette(self):
+        self.browser.setscale(2)
+        files = {name: open(self.path(name), "rb").read() for name in ("swirl.PAL", "swirl.BLK")}
+        self.browser.drop(files)
+        self.assertshows(qvgshow(self.work, "swirl.BLK", 2), "dropped block")
+
+    def test_protected_library(self):
+        listing = run("HOARD", "GAME.LIB", "#" + PASSWORD, cwd=self.work)
+        expected = re.findall(r"Filename : (\S+)\s+Status :\s+(\d+)\s+Size : (\d+)", listing)
+        self.assertEqual(len(expected), 4, listing)
+        self.browser.setscale(2)
+        self.browser.open(self.path("GAME.LIB"))
+        self.assertEqual([tuple(text.split()) for text in self.browser.members()], expected)
+        self.assertIn("password", self.browser.message()[0])
+        block = [name for name, _, _ in expected].index("SWIRL.BLK")
+
+        for wrong in ("", "pixel", "Pixels!"):
+            with self.subTest(password=wrong):
+                self.browser.password(wrong)
+                self.browser.clickmember(block)
+                text, error = self.browser.message()
+                self.assertTrue(error and "password" in text, text)
+                self.assertIsNone(self.browser.canvas())
+
+        self.browser.password(PASSWORD.lower())  # compared without regard to case, as HOARD does
+        self.browser.clickmember(block)
+        self.assertFalse(self.browser.message()[1], self.browser.message()[0])
+        self.assertshows(qvgshow(self.work, "GAME.LIB:SWIRL.BLK", 2, "--password", PASSWORD), "member")
+        sprites = [name for name, _, _ in expected].index("LETTERS.SPR")
+        self.browser.clickmember(sprites)
+        self.assertshows(qvgshow(self.work, "GAME.LIB:LETTERS.SPR", 2, "--password", PASSWORD), "second member")
+
+    def test_damaged_and_random_files_never_stop_the_page(self):
+        good = {name: open(self.path(name), "rb").read() for name in ("letters.spr", "letters.vgf", "swirl.cel",
+                                                                      "swirl.BLK", "GAME.LIB")}
+        rng = random.Random(20261220)
+
+        def flipped(data, count):
+            data = bytearray(data)
+            for _ in range(count):
+                data[rng.randrange(len(data))] = rng.randrange(256)
+            return bytes(data)
+
+        cel = bytearray(good["swirl.cel"])
+        cel[2:6] = b"\xff\xff\xff\xff"  # a CEL of 65535 x 65535 pixels
+        bad = [b"", b"\x00", bytes(rng.randrange(256) for _ in range(7)),
+               bytes(rng.randrange(256) for _ in range(768 * 3)),
+               bytes(rng.randrange(256) for _ in range(70000)), b"\xff" * 4096,
+               good["letters.spr"][:10], good["letters.spr"][:800], good["letters.spr"][:5000],
+               good["letters.vgf"][:40], good["letters.vgf"][:300], flipped(good["letters.vgf"], 40),
+               good["swirl.cel"][:31], good["swirl.cel"][:900], bytes(cel),
+               good["swirl.BLK"][:4] + good["swirl.BLK"][5:], good["GAME.LIB"][:30],
+               good["GAME.LIB"][:3000], flipped(good["GAME.LIB"], 60), flipped(good["letters.spr"], 200)]
+        self.assertEqual(len(bad), 20)
+        reference = qvgshow(self.work, "swirl.PAL", 1)
+        self.browser.setscale(1)
+        for number, data in enumerate(bad):
+            with self.subTest(file=number):
+                name = "damaged%02d.bin" % number
+                with open(self.path(name), "wb") as f:
+                    f.write(data)
+                self.browser.open(self.path(name))
+                text, error = self.browser.message()
+                self.assertTrue(text.startswith(name + ":"), text)
+                self.browser.open(self.path("swirl.PAL"))
+                text, error = self.browser.message()
+                self.assertFalse(error, text)
+                self.assertshows(reference, "good file after " + name)
+
+    def test_save_as_png(self):
+        self.browser.setscale(3)
+        self.browser.open(self.path("letters.vgf"))
+        name, png = self.browser.savedpng()
+        self.assertEqual(name, "letters.vgf.png")
+        self.assertEqual(browser.pngpixels(png).tobytes(), qvgshow(self.work, "letters.vgf", 3).tobytes())
+
+    def test_page_opened_as_local_file(self):
+        self.browser.load("file://" + os.path.join(os.path.abspath(PAGE), "index.html"))
+        self.browser.setscale(1)
+        self.browser.open(self.path("swirl.cel"))
+        self.assertshows(qvgshow(self.work, "swirl.cel", 1), "page from a local file")
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--bin", required=True)
+    options, rest = parser.parse_known_args()
+    PAGE, BIN = options.page, options.bin
+    if not os.path.isfile(os.path.join(PAGE, "viewer.wasm")):
+        sys.exit("no viewer page in %s: build it with make web" % PAGE)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -1,0 +1,287 @@
+'use strict';
+// The viewer page. Each opened file's bytes go to the WebAssembly module
+// (viewer.cpp), which finds the file's kind and renders the picture that
+// `qvg show` writes; this script only moves bytes in, RGBA pixels out to the
+// canvas, and lists a library's members. A failure of any kind leaves one
+// message and the page ready for the next file.
+
+const $ = (id) => document.getElementById(id);
+const canvas = $('picture');
+const OPENED = 1, LIBRARY = 2;  // what vieweropen returns besides 0 (failed)
+
+let compiled = null;  // the WebAssembly.Module, compiled once
+let viewer = null;    // the running instance; dropped after any failure
+let library = null;   // { name, bytes } of the library listed, to reopen it
+let chosen = -1;      // the member last clicked
+let pngname = 'picture.png';
+let queue = Promise.resolve();  // one action at a time, in order
+
+function say(text, error) {
+  const message = $('message');
+  message.textContent = text;
+  message.classList.toggle('error', !!error);
+}
+
+// Every action ends here; tests and scripts wait for the count to move.
+function finished() {
+  const message = $('message');
+  message.dataset.done = String((Number(message.dataset.done) || 0) + 1);
+}
+
+function enqueue(action) {
+  queue = queue.then(action).catch((e) => say(String(e), true)).finally(finished);
+  return queue;
+}
+
+function loadscript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('cannot load ' + src));
+    document.head.append(script);
+  });
+}
+
+// A page opened as a local file may not fetch viewer.wasm; viewer-wasm.js
+// carries the same bytes as a script.
+async function wasmbytes() {
+  if (location.protocol === 'file:') {
+    await loadscript('viewer-wasm.js');
+    return Uint8Array.from(atob(window.viewerwasm), (c) => c.charCodeAt(0));
+  }
+  const response = await fetch('viewer.wasm');
+  if (!response.ok) throw new Error('viewer.wasm: HTTP ' + response.status);
+  return response.arrayBuffer();
+}
+
+async function start() {
+  if (viewer) return viewer;
+  if (!compiled) compiled = await WebAssembly.compile(await wasmbytes());
+  viewer = await createviewer({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};
+    },
+  });
+  return viewer;
+}
+
+function copyin(m, bytes) {
+  const at = m._malloc(Math.max(1, bytes.length));
+  if (!at) throw new Error('out of memory');
+  m.HEAPU8.set(bytes, at);
+  return at;
+}
+
+// A NUL-terminated string of the module's, one character per byte.
+function text(m, at) {
+  const heap = m.HEAPU8;
+  let end = at;
+  while (heap[end]) end++;
+  let result = '';
+  for (let i = at; i < end; i++) result += String.fromCharCode(heap[i]);
+  return result;
+}
+
+function fitscale(width, height) {
+  const room = Math.max(320, $('view').clientWidth || window.innerWidth - 40);
+  const tall = Math.max(200, window.innerHeight - 140);
+  let scale = 1;
+  while (scale < 8 && width * (scale + 1) <= room && height * (scale + 1) <= tall) scale++;
+  return scale;
+}
+
+// The scale picked, or 1 to begin with when the picture is to fit the window.
+function chosenscale() {
+  return Number($('scale').value) || 1;
+}
+
+function clearpicture() {
+  canvas.width = 0;
+  canvas.height = 0;
+  $('save').disabled = true;
+}
+
+// The module's picture at the scale chosen, by putImageData.
+function draw(m) {
+  const width = m._viewerwidth(), height = m._viewerheight();
+  if (!width || !height) return clearpicture();
+  const scale = Number($('scale').value) || fitscale(width, height);
+  const at = m._viewerdraw(scale);
+  if (!at) throw new Error(text(m, m._viewermessage()));
+  const w = width * scale, h = height * scale;
+  canvas.width = w;
+  canvas.height = h;
+  const pixels = new Uint8ClampedArray(m.HEAPU8.buffer, at, w * h * 4);
+  canvas.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
+  $('save').disabled = false;
+}
+
+const KINDS = { sprites: 'sprite file', font: 'font', block: 'block', palette: 'palette', cel: 'CEL picture' };
+
+function describe(m, name) {
+  const kind = text(m, m._viewerkind());
+  return `${name}: ${KINDS[kind] || kind}, ${m._viewerwidth()} x ${m._viewerheight()}`;
+}
+
+function listmembers(m) {
+  const list = $('members');
+  list.replaceChildren();
+  const count = m._viewermembercount();
+  if (!count) return;
+  const heading = document.createElement('li');
+  heading.className = 'heading';
+  heading.textContent = 'Filename       Status   Size';
+  list.append(heading);
+  for (let i = 0; i < count; i++) {
+    const item = document.createElement('li');
+    item.className = 'member';
+    item.tabIndex = 0;
+    const name = text(m, m._viewermembername(i));
+    item.textContent = `${name.padEnd(13)} ${String(m._viewermemberstatus(i)).padStart(6)} ${String(m._viewermembersize(i) >>> 0).padStart(8)}`;
+    item.dataset.index = String(i);
+    item.addEventListener('click', () => enqueue(() => openmember(i)));
+    item.addEventListener('keydown', (e) => { if (e.key === 'Enter') item.click(); });
+    list.append(item);
+  }
+}
+
+function marker() {
+  for (const item of document.querySelectorAll('.member'))
+    item.setAttribute('aria-current', String(Number(item.dataset.index) === chosen));
+}
+
+// Runs one call into the module; a trap or abort drops the instance (the next
+// call starts a fresh one) and becomes an error.
+function guarded(name, call) {
+  try {
+    return call();
+  } catch (e) {
+    viewer = null;
+    throw new Error(`${name}: could not be read (${e && e.message ? e.message : e})`);
+  }
+}
+
+async function openfiles(files) {
+  const started = performance.now();
+  if (!files.length) return;
+  const ispal = (f) => /\.pal$/i.test(f.name);
+  const stem = (n) => n.replace(/\.[^.]*$/, '').toLowerCase();
+  const main = files.find((f) => !ispal(f)) || files[0];
+  const palettes = files.filter((f) => f !== main && ispal(f));
+  const palette = palettes.find((f) => stem(f.name) === stem(main.name)) || (palettes.length === 1 ? palettes[0] : null);
+  const [bytes, palbytes] = await Promise.all([
+    main.arrayBuffer().then((b) => new Uint8Array(b)),
+    palette ? palette.arrayBuffer().then((b) => new Uint8Array(b)) : null,
+  ]);
+  library = null;
+  chosen = -1;
+  $('members').replaceChildren();
+  clearpicture();
+  pngname = main.name + '.png';  // as qvg show names its output
+  const m = await start();
+  const result = guarded(main.name, () => {
+    const at = copyin(m, bytes);
+    const palat = palbytes ? copyin(m, palbytes) : 0;
+    try {
+      return m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, chosenscale());
+    } finally {
+      m._free(at);
+      if (palat) m._free(palat);
+    }
+  });
+  if (!result) return say(`${main.name}: ${text(m, m._viewermessage())}`, true);
+  if (result === LIBRARY) {
+    library = { name: main.name, bytes };
+    listmembers(m);
+    const count = m._viewermembercount();
+    const locked = m._viewerprotected() ? ' It has a password: type it above, then choose a member.' : '';
+    say(count ? `${main.name}: library of ${count} member${count === 1 ? '' : 's'}; choose one to see it.${locked}`
+              : `${main.name}: library without members.`);
+    return;
+  }
+  const note = text(m, m._viewermessage());
+  guarded(main.name, () => draw(m));
+  const took = performance.now() - started;
+  window.viewertiming = took;
+  $('timing').textContent = `opened and drawn in ${took.toFixed(1)} ms`;
+  say(describe(m, main.name) + (palette ? ` (colours of ${palette.name})` : '') + (note ? `; ${note}` : ''));
+}
+
+async function openmember(index) {
+  if (!library) return;
+  chosen = index;
+  marker();
+  const started = performance.now();
+  let m = viewer;
+  if (!m) {
+    // A failure dropped the instance that held the library: give it again.
+    m = await start();
+    const at = copyin(m, library.bytes);
+    try { m._vieweropen(at, library.bytes.length, 0, 0, 1); } finally { m._free(at); }
+  }
+  const password = new TextEncoder().encode($('password').value);
+  const member = text(m, m._viewermembername(index));
+  const label = `${library.name}:${member}`;
+  const result = guarded(label, () => {
+    const at = copyin(m, [...password, 0]);
+    try { return m._vieweropenmember(index, at, chosenscale()); } finally { m._free(at); }
+  });
+  clearpicture();
+  if (!result) return say(`${label}: ${text(m, m._viewermessage())}`, true);
+  pngname = member + '.png';
+  const note = text(m, m._viewermessage());
+  guarded(label, () => draw(m));
+  const took = performance.now() - started;
+  window.viewertiming = took;
+  $('timing').textContent = `opened and drawn in ${took.toFixed(1)} ms`;
+  say(describe(m, label) + (note ? `; ${note}` : ''));
+}
+
+function redraw() {
+  if (!viewer || !viewer._viewerwidth()) return;
+  guarded('picture', () => draw(viewer));
+}
+
+function savepng() {
+  canvas.toBlob((blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = pngname;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }, 'image/png');
+}
+
+$('open').addEventListener('change', () => {
+  const files = [...$('open').files];
+  $('open').value = '';  // the same file chosen again opens again
+  enqueue(() => openfiles(files));
+});
+$('scale').addEventListener('change', () => enqueue(redraw));
+$('password').addEventListener('keydown', (e) => {
+  if (e.key === 'Enter' && chosen >= 0) enqueue(() => openmember(chosen));
+});
+$('save').addEventListener('click', savepng);
+
+const area = $('drop');
+document.addEventListener('dragover', (e) => {
+  e.preventDefault();
+  area.classList.add('dropping');
+});
+document.addEventListener('dragleave', (e) => {
+  if (!e.relatedTarget) area.classList.remove('dropping');
+});
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  area.classList.remove('dropping');
+  const files = [...e.dataTransfer.files];
+  if (files.length) enqueue(() => openfiles(files));
+});
+
+// The module loads at once, so that the first file opens without waiting for it.
+enqueue(async () => {
+  await start();
+  document.body.dataset.ready = 'true';
+});

@@ -1,0 +1,171 @@
+// The viewer's entry points for the page: a file's bytes in, the picture that
+// `qvg show` writes out, as RGBA pixels. One file is held at a time and every
+// call answers from it. Nothing here ends the program: a file that cannot be
+// shown leaves a message, and the next vieweropen starts afresh.
+#include "web/viewer.h"
+
+#include <string>
+#include <vector>
+
+#include "formats/indexedpng.h"
+#include "formats/listing.h"
+#include "qvg/render.h"
+
+namespace {
+
+struct Shown {
+    std::vector<std::uint8_t> bytes;    // the file as opened; a library's whole bytes
+    std::vector<std::uint8_t> palette;  // a block's palette file, when one came with it
+    bool haspalette = false;
+    LibraryContents library;            // when the file is a library
+    bool islibrary = false;
+    std::vector<std::string> names;     // the members' names as the listing prints them
+
+    // What the picture is drawn from: the file itself or a member inside bytes.
+    RenderRequest request;
+    FileKind kind = FileKind::unknown;
+    Picture picture;
+    int scale = 0;  // of picture; 0 when nothing is drawn
+    std::vector<std::uint8_t> rgba;
+    std::string message;
+};
+
+Shown shown;
+
+// The picture at this scale; on failure the picture drawn before stays.
+bool render(int scale) {
+    RenderRequest request = shown.request;
+    request.scale = scale;
+    Picture picture;
+    if (!renderpicture(request, picture, shown.message)) return false;
+    shown.picture = std::move(picture);
+    shown.scale = scale;
+    return true;
+}
+
+// The member's bytes, or false with the message set, as qvg show reads a
+// member: missing, then wrong password, then cut short, all refused.
+bool memberbytes(const std::string& name, const char* password, const std::uint8_t*& data, std::size_t& size) {
+    const LibraryMember* recorded = nullptr;
+    for (const LibraryMember& member : shown.library.members)
+        if (member.name == name) {
+            recorded = &member;
+            break;
+        }
+    switch (findmember(shown.bytes.data(), shown.bytes.size(), name, password, data, size)) {
+        case MemberResult::found: return true;
+        case MemberResult::cutshort:
+            shown.message = "member " + name + " is cut short: " + std::to_string(size) + " of " +
+                            std::to_string(recorded ? recorded->size : 0) + " bytes";
+            return false;
+        case MemberResult::missing: shown.message = "no member " + name; return false;
+        case MemberResult::wrongpassword:
+            shown.message = *password ? "wrong password" : "the library has a password: type it in the password field";
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
+                             std::uint32_t palettelength, int scale) {
+    shown = Shown{};
+    if (bytes) shown.bytes.assign(bytes, bytes + length);
+    if (palette) {
+        shown.palette.assign(palette, palette + palettelength);
+        shown.haspalette = true;
+    }
+    shown.kind = detectkind(shown.bytes.data(), shown.bytes.size());
+    if (shown.kind == FileKind::library) {
+        shown.islibrary = true;
+        shown.library = readlibrary(shown.bytes.data(), shown.bytes.size());
+        for (const LibraryMember& member : shown.library.members) shown.names.push_back(printable(member.name));
+        return VIEWER_LIBRARY;
+    }
+    shown.request.bytes = shown.bytes.data();
+    shown.request.length = shown.bytes.size();
+    shown.request.kind = shown.kind;
+    if (shown.kind == FileKind::block && shown.haspalette) {
+        shown.request.palette = shown.palette.data();
+        shown.request.palettelength = shown.palette.size();
+    }
+    return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
+}
+
+VIEWER_EXPORT int vieweropenmember(int index, const char* password, int scale) {
+    shown.request = RenderRequest{};
+    shown.picture = Picture{};
+    shown.scale = 0;
+    shown.message.clear();
+    if (!shown.islibrary || index < 0 || index >= static_cast<int>(shown.library.members.size())) {
+        shown.message = "no such member";
+        return VIEWER_FAILED;
+    }
+    const std::string& name = shown.library.members[static_cast<std::size_t>(index)].name;
+    if (!password) password = "";
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    if (!memberbytes(name, password, data, size)) return VIEWER_FAILED;
+    shown.request.bytes = data;
+    shown.request.length = size;
+    shown.kind = detectkind(data, size);
+    shown.request.kind = shown.kind;
+    // A block member takes its colours from the member of the same name with
+    // .PAL; without a whole one, the default colours.
+    const std::uint8_t* colours = nullptr;
+    std::size_t colourcount = 0;
+    if (shown.kind == FileKind::block && memberbytes(palettename(name), password, colours, colourcount)) {
+        shown.request.palette = colours;
+        shown.request.palettelength = colourcount;
+    }
+    shown.message.clear();
+    return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
+}
+
+VIEWER_EXPORT const char* viewermessage() { return shown.message.c_str(); }
+VIEWER_EXPORT const char* viewerkind() { return kindname(shown.kind); }
+VIEWER_EXPORT int viewerwidth() { return shown.scale ? shown.picture.width / shown.scale : 0; }
+VIEWER_EXPORT int viewerheight() { return shown.scale ? shown.picture.height / shown.scale : 0; }
+
+VIEWER_EXPORT const std::uint8_t* viewerdraw(int scale) {
+    if (!shown.scale) return nullptr;
+    if (scale != shown.scale && !render(scale)) return nullptr;
+    std::uint8_t colours[256][4];
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c) colours[i][c] = dacto8bit(shown.picture.palette[static_cast<std::size_t>(i) * 3 + c]);
+        colours[i][3] = 255;
+    }
+    shown.rgba.resize(shown.picture.pixels.size() * 4);
+    std::uint8_t* out = shown.rgba.data();
+    for (std::uint8_t index : shown.picture.pixels) {
+        const std::uint8_t* colour = colours[index];
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+        out[3] = colour[3];
+        out += 4;
+    }
+    return shown.rgba.data();
+}
+
+VIEWER_EXPORT int viewermembercount() { return static_cast<int>(shown.names.size()); }
+
+VIEWER_EXPORT const char* viewermembername(int index) {
+    if (index < 0 || index >= static_cast<int>(shown.names.size())) return "";
+    return shown.names[static_cast<std::size_t>(index)].c_str();
+}
+
+VIEWER_EXPORT int viewermemberstatus(int index) {
+    if (index < 0 || index >= static_cast<int>(shown.names.size())) return 0;
+    return shown.library.members[static_cast<std::size_t>(index)].status;
+}
+
+VIEWER_EXPORT std::uint32_t viewermembersize(int index) {
+    if (index < 0 || index >= static_cast<int>(shown.names.size())) return 0;
+    return shown.library.members[static_cast<std::size_t>(index)].size;
+}
+
+VIEWER_EXPORT int viewerprotected() {
+    return shown.islibrary && !passwordopens(shown.library.header.password, shown.library.header.seed, "");
+}
