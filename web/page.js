@@ -7,13 +7,14 @@
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('picture');
-const OPENED = 1, LIBRARY = 2;  // what vieweropen returns besides 0 (failed)
+const LIBRARY = 2;  // what vieweropen returns for a library (1: a picture, 0: failed)
 
 let compiled = null;  // the WebAssembly.Module, compiled once
 let viewer = null;    // the running instance; dropped after any failure
 let library = null;   // { name, bytes } of the library listed, to reopen it
 let chosen = -1;      // the member last clicked
 let pngname = 'picture.png';
+let lastfiles = [];   // opened again when the kind is changed
 let queue = Promise.resolve();  // one action at a time, in order
 
 function say(text, error) {
@@ -29,7 +30,7 @@ function finished() {
 }
 
 function enqueue(action) {
-  queue = queue.then(action).catch((e) => say(String(e), true)).finally(finished);
+  queue = queue.then(action).catch((e) => say(e && e.message ? e.message : String(e), true)).finally(finished);
   return queue;
 }
 
@@ -74,6 +75,19 @@ function copyin(m, bytes) {
   return at;
 }
 
+// Copies each byte array (or null) into the module, calls use with their
+// addresses (0 for null) and frees them again.
+function withcopies(m, arrays, use) {
+  const addresses = arrays.map((bytes) => (bytes ? copyin(m, bytes) : 0));
+  try {
+    return use(...addresses);
+  } finally {
+    for (const at of addresses) if (at) m._free(at);
+  }
+}
+
+const cstring = (value) => [...new TextEncoder().encode(value), 0];
+
 // A NUL-terminated string of the module's, one character per byte.
 function text(m, at) {
   const heap = m.HEAPU8;
@@ -84,9 +98,11 @@ function text(m, at) {
   return result;
 }
 
+// The largest scale (up to 8) at which the picture fits beside the member list.
 function fitscale(width, height) {
-  const room = Math.max(320, $('view').clientWidth || window.innerWidth - 40);
-  const tall = Math.max(200, window.innerHeight - 140);
+  const main = $('drop');
+  const room = Math.max(320, main.clientWidth - $('members').offsetWidth - 48);
+  const tall = Math.max(200, window.innerHeight - main.getBoundingClientRect().top - 40);
   let scale = 1;
   while (scale < 8 && width * (scale + 1) <= room && height * (scale + 1) <= tall) scale++;
   return scale;
@@ -166,6 +182,7 @@ function guarded(name, call) {
 async function openfiles(files) {
   const started = performance.now();
   if (!files.length) return;
+  lastfiles = files;
   const ispal = (f) => /\.pal$/i.test(f.name);
   const stem = (n) => n.replace(/\.[^.]*$/, '').toLowerCase();
   const main = files.find((f) => !ispal(f)) || files[0];
@@ -181,19 +198,12 @@ async function openfiles(files) {
   clearpicture();
   pngname = main.name + '.png';  // as qvg show names its output
   const m = await start();
-  const result = guarded(main.name, () => {
-    const at = copyin(m, bytes);
-    const palat = palbytes ? copyin(m, palbytes) : 0;
-    try {
-      return m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, chosenscale());
-    } finally {
-      m._free(at);
-      if (palat) m._free(palat);
-    }
-  });
+  const kind = $('kind').value;
+  const result = guarded(main.name, () => withcopies(m, [bytes, palbytes, cstring(kind)], (at, palat, kindat) =>
+    m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, kindat, chosenscale())));
   if (!result) return say(`${main.name}: ${text(m, m._viewermessage())}`, true);
   if (result === LIBRARY) {
-    library = { name: main.name, bytes };
+    library = { name: main.name, bytes, kind };
     listmembers(m);
     const count = m._viewermembercount();
     const locked = m._viewerprotected() ? ' It has a password: type it above, then choose a member.' : '';
@@ -201,12 +211,17 @@ async function openfiles(files) {
               : `${main.name}: library without members.`);
     return;
   }
+  show(m, main.name, palette ? ` (colours of ${palette.name})` : '', started);
+}
+
+// Draws the picture the module holds and says what it is and how long it took.
+function show(m, label, extra, started) {
   const note = text(m, m._viewermessage());
-  guarded(main.name, () => draw(m));
+  guarded(label, () => draw(m));
   const took = performance.now() - started;
   window.viewertiming = took;
   $('timing').textContent = `opened and drawn in ${took.toFixed(1)} ms`;
-  say(describe(m, main.name) + (palette ? ` (colours of ${palette.name})` : '') + (note ? `; ${note}` : ''));
+  say(describe(m, label) + extra + (note ? `; ${note}` : ''));
 }
 
 async function openmember(index) {
@@ -218,25 +233,17 @@ async function openmember(index) {
   if (!m) {
     // A failure dropped the instance that held the library: give it again.
     m = await start();
-    const at = copyin(m, library.bytes);
-    try { m._vieweropen(at, library.bytes.length, 0, 0, 1); } finally { m._free(at); }
+    withcopies(m, [library.bytes, cstring(library.kind)], (at, kindat) =>
+      m._vieweropen(at, library.bytes.length, 0, 0, kindat, 1));
   }
-  const password = new TextEncoder().encode($('password').value);
   const member = text(m, m._viewermembername(index));
   const label = `${library.name}:${member}`;
-  const result = guarded(label, () => {
-    const at = copyin(m, [...password, 0]);
-    try { return m._vieweropenmember(index, at, chosenscale()); } finally { m._free(at); }
-  });
+  const result = guarded(label, () => withcopies(m, [cstring($('password').value)], (passwordat) =>
+    m._vieweropenmember(index, passwordat, chosenscale())));
   clearpicture();
   if (!result) return say(`${label}: ${text(m, m._viewermessage())}`, true);
   pngname = member + '.png';
-  const note = text(m, m._viewermessage());
-  guarded(label, () => draw(m));
-  const took = performance.now() - started;
-  window.viewertiming = took;
-  $('timing').textContent = `opened and drawn in ${took.toFixed(1)} ms`;
-  say(describe(m, label) + (note ? `; ${note}` : ''));
+  show(m, label, '', started);
 }
 
 function redraw() {
@@ -260,6 +267,7 @@ $('open').addEventListener('change', () => {
   enqueue(() => openfiles(files));
 });
 $('scale').addEventListener('change', () => enqueue(redraw));
+$('kind').addEventListener('change', () => enqueue(() => openfiles(lastfiles)));
 $('password').addEventListener('keydown', (e) => {
   if (e.key === 'Enter' && chosen >= 0) enqueue(() => openmember(chosen));
 });

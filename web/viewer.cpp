@@ -69,14 +69,22 @@ bool memberbytes(const std::string& name, const char* password, const std::uint8
 }  // namespace
 
 VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
-                             std::uint32_t palettelength, int scale) {
+                             std::uint32_t palettelength, const char* kind, int scale) {
     shown = Shown{};
+    if (kind && *kind && !kindfromname(kind, shown.kind)) {
+        shown.message = std::string("no kind ") + kind;
+        return VIEWER_FAILED;
+    }
     if (bytes) shown.bytes.assign(bytes, bytes + length);
     if (palette) {
         shown.palette.assign(palette, palette + palettelength);
         shown.haspalette = true;
     }
-    shown.kind = detectkind(shown.bytes.data(), shown.bytes.size());
+    if (shown.kind == FileKind::unknown) shown.kind = detectkind(shown.bytes.data(), shown.bytes.size());
+    if (shown.kind == FileKind::unknown) {
+        shown.message = "not a file of a kind qvg knows (choose a kind to take it as one)";
+        return VIEWER_FAILED;
+    }
     if (shown.kind == FileKind::library) {
         shown.islibrary = true;
         shown.library = readlibrary(shown.bytes.data(), shown.bytes.size());

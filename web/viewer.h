@@ -16,11 +16,12 @@ constexpr int VIEWER_FAILED = 0;   // viewermessage says why
 constexpr int VIEWER_PICTURE = 1;  // a picture to draw
 constexpr int VIEWER_LIBRARY = 2;  // a library: its members are listed
 
-// Takes a copy of the file's bytes and finds their kind; draws the picture at
-// scale (1 to 16), or lists a library. palette, when not null, is the palette
-// file that came with a block.
+// Takes a copy of the file's bytes and finds their kind (or takes them as
+// kind, a name as qvg show --as takes it; empty or null: found from the
+// bytes); draws the picture at scale (1 to 16), or lists a library. palette,
+// when not null, is the palette file that came with a block.
 VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
-                             std::uint32_t palettelength, int scale);
+                             std::uint32_t palettelength, const char* kind, int scale);
 // Draws member index of the library opened last at scale, with the password
 // (NUL-terminated, may be empty). A block member takes its colours
 // from the member of the same name with the extension .PAL.

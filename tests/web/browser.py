@@ -103,11 +103,15 @@ class Browser:
             document.getElementById('drop').dispatchEvent(
               new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));""", encoded))
 
-    def setscale(self, scale):
+    def choose(self, select, value):
+        """Picks an option of a select ("scale" or "kind"), as the user does."""
         self.act(lambda: self.js("""
-            const select = document.getElementById('scale');
-            select.value = String(arguments[0]);
-            select.dispatchEvent(new Event('change'));""", scale))
+            const select = document.getElementById(arguments[0]);
+            select.value = String(arguments[1]);
+            select.dispatchEvent(new Event('change'));""", select, value))
+
+    def setscale(self, scale):
+        self.choose("scale", scale)
 
     def password(self, text):
         field = self.driver.find_element(By.ID, "password")

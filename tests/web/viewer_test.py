@@ -33,7 +33,14 @@ def makefiles(work):
     run("TILESNAP", "swirl", "swirl", cwd=work)
     os.mkdir(os.path.join(work, "alone"))
     shutil.copy(os.path.join(work, "swirl.BLK"), os.path.join(work, "alone", "swirl.BLK"))
+    with open(os.path.join(work, "alone", "cut.BLK"), "wb") as f:  # a block only by --as
+        f.write(readbytes(os.path.join(work, "swirl.BLK"))[:-1000])
     run("HOARD", "GAME.LIB", "+letters.spr", "+letters.vgf", "+swirl.BLK", "+swirl.PAL", "+$" + PASSWORD, cwd=work)
+
+
+def readbytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def qvgshow(work, target, scale, *options):
@@ -69,25 +76,27 @@ class ViewerPage(unittest.TestCase):
         self.assertTrue(shown.tobytes() == expected.tobytes(), what + ": pixels differ from qvg show")
 
     def test_every_kind_as_qvg_shows_it(self):
-        cases = [  # files opened together, what qvg shows, scale
-            (["letters.spr"], "letters.spr", 1),
-            (["letters.vgf"], "letters.vgf", 2),
-            (["swirl.BLK", "swirl.PAL"], "swirl.BLK", 2),  # the palette dropped with it
-            (["alone/swirl.BLK"], "alone/swirl.BLK", 1),  # no palette: mode 13h colours
-            (["swirl.PAL"], "swirl.PAL", 1),
-            (["swirl.cel"], "swirl.cel", 3),
+        cases = [  # files opened together, what qvg shows, scale, kind forced
+            (["letters.spr"], "letters.spr", 1, ""),
+            (["letters.vgf"], "letters.vgf", 2, ""),
+            (["swirl.BLK", "swirl.PAL"], "swirl.BLK", 2, ""),  # the palette dropped with it
+            (["alone/swirl.BLK"], "alone/swirl.BLK", 1, ""),  # no palette: mode 13h colours
+            (["swirl.PAL"], "swirl.PAL", 1, ""),
+            (["swirl.cel"], "swirl.cel", 3, ""),
+            (["alone/cut.BLK"], "alone/cut.BLK", 1, "block"),
         ]
-        for files, target, scale in cases:
+        for files, target, scale, kind in cases:
             with self.subTest(target=target, scale=scale):
+                self.browser.choose("kind", kind)
                 self.browser.setscale(scale)
                 self.browser.open(*[self.path(f) for f in files])
                 text, error = self.browser.message()
                 self.assertFalse(error, text)
-                self.assertshows(qvgshow(self.work, target, scale), target)
+                self.assertshows(qvgshow(self.work, target, scale, *(["--as", kind] if kind else [])), target)
 
     def test_dropped_block_takes_its_palette(self):
         self.browser.setscale(2)
-        files = {name: open(self.path(name), "rb").read() for name in ("swirl.PAL", "swirl.BLK")}
+        files = {name: readbytes(self.path(name)) for name in ("swirl.PAL", "swirl.BLK")}
         self.browser.drop(files)
         self.assertshows(qvgshow(self.work, "swirl.BLK", 2), "dropped block")
 
@@ -118,8 +127,8 @@ class ViewerPage(unittest.TestCase):
         self.assertshows(qvgshow(self.work, "GAME.LIB:LETTERS.SPR", 2, "--password", PASSWORD), "second member")
 
     def test_damaged_and_random_files_never_stop_the_page(self):
-        good = {name: open(self.path(name), "rb").read() for name in ("letters.spr", "letters.vgf", "swirl.cel",
-                                                                      "swirl.BLK", "GAME.LIB")}
+        good = {name: readbytes(self.path(name)) for name in ("letters.spr", "letters.vgf", "swirl.cel", "swirl.BLK",
+                                                            "GAME.LIB")}
         rng = random.Random(20261220)
 
         def flipped(data, count):
@@ -154,6 +163,15 @@ class ViewerPage(unittest.TestCase):
                 self.assertFalse(error, text)
                 self.assertshows(reference, "good file after " + name)
 
+        # A fault inside the module itself (a trap) also ends in a message,
+        # and a fresh instance opens the next file.
+        self.browser.js("viewer._vieweropen = () => { throw new WebAssembly.RuntimeError('unreachable'); };")
+        self.browser.open(self.path("letters.vgf"))
+        text, error = self.browser.message()
+        self.assertTrue(error and text.startswith("letters.vgf:"), text)
+        self.browser.open(self.path("swirl.PAL"))
+        self.assertshows(reference, "good file after a trap")
+
     def test_save_as_png(self):
         self.browser.setscale(3)
         self.browser.open(self.path("letters.vgf"))
@@ -173,7 +191,7 @@ if __name__ == "__main__":
     parser.add_argument("--page", required=True)
     parser.add_argument("--bin", required=True)
     options, rest = parser.parse_known_args()
-    PAGE, BIN = options.page, options.bin
+    PAGE, BIN = os.path.abspath(options.page), os.path.abspath(options.bin)
     if not os.path.isfile(os.path.join(PAGE, "viewer.wasm")):
         sys.exit("no viewer page in %s: build it with make web" % PAGE)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
