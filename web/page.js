@@ -11,7 +11,7 @@ const LIBRARY = 2;  // what vieweropen returns for a library (1: a picture, 0: f
 
 let compiled = null;  // the WebAssembly.Module, compiled once
 let viewer = null;    // the running instance; dropped after any failure
-let library = null;   // { name, bytes } of the library listed, to reopen it
+let library = null;   // { name, bytes, kind, password } of the library shown, to reopen it
 let chosen = -1;      // the member last clicked
 let pngname = 'picture.png';
 let lastfiles = [];   // opened again when the kind is changed
@@ -194,6 +194,7 @@ async function openfiles(files) {
   ]);
   library = null;
   chosen = -1;
+  $('unlock').hidden = true;
   $('members').replaceChildren();
   clearpicture();
   pngname = main.name + '.png';  // as qvg show names its output
@@ -203,13 +204,10 @@ async function openfiles(files) {
     m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, kindat, chosenscale())));
   if (!result) return say(`${main.name}: ${text(m, m._viewermessage())}`, true);
   if (result === LIBRARY) {
-    library = { name: main.name, bytes, kind };
-    listmembers(m);
-    const count = m._viewermembercount();
-    const locked = m._viewerprotected() ? ' It has a password: type it above, then choose a member.' : '';
-    say(count ? `${main.name}: library of ${count} member${count === 1 ? '' : 's'}; choose one to see it.${locked}`
-              : `${main.name}: library without members.`);
-    return;
+    library = { name: main.name, bytes, kind, password: '' };
+    // A password typed before the library was opened is tried at once.
+    if (m._viewerprotected() && $('password').value) return unlock();
+    return listlibrary(m);
   }
   show(m, main.name, palette ? ` (colours of ${palette.name})` : '', started);
 }
@@ -224,22 +222,53 @@ function show(m, label, extra, started) {
   say(describe(m, label) + extra + (note ? `; ${note}` : ''));
 }
 
+// Lists the library's members once it is unlocked (or has no password), as HOARD does.
+function listlibrary(m) {
+  listmembers(m);
+  const count = m._viewermembercount();
+  $('unlock').hidden = !m._viewerprotected();
+  if (m._viewerprotected() && !library.password)
+    return say(`${library.name}: a library with a password; type it above and press Enter to list its members.`);
+  say(count ? `${library.name}: library of ${count} member${count === 1 ? '' : 's'}; choose one to see it.`
+            : `${library.name}: library without members.`);
+}
+
+// The module holding the library; a failure dropped the instance that held
+// it, so a fresh one is given it again.
+async function librarymodule() {
+  if (viewer) return viewer;
+  const m = await start();
+  withcopies(m, [library.bytes, cstring(library.kind)], (at, kindat) =>
+    m._vieweropen(at, library.bytes.length, 0, 0, kindat, 1));
+  if (library.password) withcopies(m, [cstring(library.password)], (at) => m._viewerunlock(at));
+  return m;
+}
+
+async function unlock() {
+  if (!library) return;
+  const m = await librarymodule();
+  if (!m._viewerprotected()) return listlibrary(m);
+  const password = $('password').value;
+  chosen = -1;
+  clearpicture();
+  $('members').replaceChildren();
+  if (!guarded(library.name, () => withcopies(m, [cstring(password)], (at) => m._viewerunlock(at)))) {
+    library.password = '';
+    return say(`${library.name}: ${text(m, m._viewermessage())}`, true);
+  }
+  library.password = password;
+  listlibrary(m);
+}
+
 async function openmember(index) {
   if (!library) return;
   chosen = index;
   marker();
   const started = performance.now();
-  let m = viewer;
-  if (!m) {
-    // A failure dropped the instance that held the library: give it again.
-    m = await start();
-    withcopies(m, [library.bytes, cstring(library.kind)], (at, kindat) =>
-      m._vieweropen(at, library.bytes.length, 0, 0, kindat, 1));
-  }
+  const m = await librarymodule();
   const member = text(m, m._viewermembername(index));
   const label = `${library.name}:${member}`;
-  const result = guarded(label, () => withcopies(m, [cstring($('password').value)], (passwordat) =>
-    m._vieweropenmember(index, passwordat, chosenscale())));
+  const result = guarded(label, () => m._vieweropenmember(index, chosenscale()));
   clearpicture();
   if (!result) return say(`${label}: ${text(m, m._viewermessage())}`, true);
   pngname = member + '.png';
@@ -269,8 +298,9 @@ $('open').addEventListener('change', () => {
 $('scale').addEventListener('change', () => enqueue(redraw));
 $('kind').addEventListener('change', () => enqueue(() => openfiles(lastfiles)));
 $('password').addEventListener('keydown', (e) => {
-  if (e.key === 'Enter' && chosen >= 0) enqueue(() => openmember(chosen));
+  if (e.key === 'Enter') enqueue(unlock);
 });
+$('unlock').addEventListener('click', () => enqueue(unlock));
 $('save').addEventListener('click', savepng);
 
 const area = $('drop');

@@ -19,7 +19,9 @@ struct Shown {
     bool haspalette = false;
     LibraryContents library;            // when the file is a library
     bool islibrary = false;
-    std::vector<std::string> names;     // the members' names as the listing prints them
+    bool unlocked = false;              // its password given (or it has none)
+    std::string password;               // the password that unlocked it
+    std::vector<std::string> names;     // the members' names as the listing prints them, once unlocked
 
     // What the picture is drawn from: the file itself or a member inside bytes.
     RenderRequest request;
@@ -43,27 +45,18 @@ bool render(int scale) {
     return true;
 }
 
-// The member's bytes, or false with the message set, as qvg show reads a
-// member: missing, then wrong password, then cut short, all refused.
-bool memberbytes(const std::string& name, const char* password, const std::uint8_t*& data, std::size_t& size) {
-    const LibraryMember* recorded = nullptr;
-    for (const LibraryMember& member : shown.library.members)
-        if (member.name == name) {
-            recorded = &member;
-            break;
-        }
-    switch (findmember(shown.bytes.data(), shown.bytes.size(), name, password, data, size)) {
-        case MemberResult::found: return true;
-        case MemberResult::cutshort:
-            shown.message = "member " + name + " is cut short: " + std::to_string(size) + " of " +
-                            std::to_string(recorded ? recorded->size : 0) + " bytes";
-            return false;
-        case MemberResult::missing: shown.message = "no member " + name; return false;
-        case MemberResult::wrongpassword:
-            shown.message = *password ? "wrong password" : "the library has a password: type it in the password field";
-            return false;
+// The bytes of member index, or false with the message set. A member cut
+// short is refused, as qvg show refuses it.
+bool memberbytes(std::size_t index, const std::uint8_t*& data, std::size_t& size) {
+    const LibraryMember& member = shown.library.members[index];
+    if (member.present < member.size) {
+        shown.message = "member " + shown.names[index] + " is cut short: " + std::to_string(member.present) + " of " +
+                        std::to_string(member.size) + " bytes";
+        return false;
     }
-    return false;
+    data = shown.bytes.data() + member.dataposition;
+    size = member.size;
+    return true;
 }
 
 }  // namespace
@@ -88,7 +81,8 @@ VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, co
     if (shown.kind == FileKind::library) {
         shown.islibrary = true;
         shown.library = readlibrary(shown.bytes.data(), shown.bytes.size());
-        for (const LibraryMember& member : shown.library.members) shown.names.push_back(printable(member.name));
+        viewerunlock("");
+        shown.message.clear();
         return VIEWER_LIBRARY;
     }
     shown.request.bytes = shown.bytes.data();
@@ -101,33 +95,47 @@ VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, co
     return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
 }
 
-VIEWER_EXPORT int vieweropenmember(int index, const char* password, int scale) {
+VIEWER_EXPORT int viewerunlock(const char* password) {
+    if (!shown.islibrary) return 0;
+    if (!password) password = "";
+    shown.message.clear();
+    if (!passwordopens(shown.library.header.password, shown.library.header.seed, password)) {
+        shown.message = *password ? "wrong password" : "the library has a password: type it in the password field";
+        return 0;
+    }
+    shown.password = password;
+    shown.unlocked = true;
+    shown.names.clear();
+    for (const LibraryMember& member : shown.library.members) shown.names.push_back(printable(member.name));
+    return 1;
+}
+
+VIEWER_EXPORT int vieweropenmember(int index, int scale) {
     shown.request = RenderRequest{};
     shown.picture = Picture{};
     shown.scale = 0;
     shown.message.clear();
-    if (!shown.islibrary || index < 0 || index >= static_cast<int>(shown.library.members.size())) {
+    if (!shown.unlocked || index < 0 || index >= static_cast<int>(shown.library.members.size())) {
         shown.message = "no such member";
         return VIEWER_FAILED;
     }
-    const std::string& name = shown.library.members[static_cast<std::size_t>(index)].name;
-    if (!password) password = "";
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    if (!memberbytes(name, password, data, size)) return VIEWER_FAILED;
+    if (!memberbytes(static_cast<std::size_t>(index), data, size)) return VIEWER_FAILED;
     shown.request.bytes = data;
     shown.request.length = size;
     shown.kind = detectkind(data, size);
     shown.request.kind = shown.kind;
     // A block member takes its colours from the member of the same name with
-    // .PAL; without a whole one, the default colours.
+    // .PAL, found as qvg show finds it; without a whole one, the default colours.
     const std::uint8_t* colours = nullptr;
     std::size_t colourcount = 0;
-    if (shown.kind == FileKind::block && memberbytes(palettename(name), password, colours, colourcount)) {
+    if (shown.kind == FileKind::block &&
+        findmember(shown.bytes.data(), shown.bytes.size(), palettename(shown.library.members[index].name),
+                   shown.password, colours, colourcount) == MemberResult::found) {
         shown.request.palette = colours;
         shown.request.palettelength = colourcount;
     }
-    shown.message.clear();
     return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
 }
 

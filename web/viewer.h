@@ -22,10 +22,12 @@ constexpr int VIEWER_LIBRARY = 2;  // a library: its members are listed
 // when not null, is the palette file that came with a block.
 VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
                              std::uint32_t palettelength, const char* kind, int scale);
-// Draws member index of the library opened last at scale, with the password
-// (NUL-terminated, may be empty). A block member takes its colours
-// from the member of the same name with the extension .PAL.
-VIEWER_EXPORT int vieweropenmember(int index, const char* password, int scale);
+// 1 when password (NUL-terminated, may be empty) opens the library opened
+// last, or it has none: as HOARD, its members are listed only then.
+VIEWER_EXPORT int viewerunlock(const char* password);
+// Draws member index of the unlocked library at scale. A block member takes
+// its colours from the member of the same name with the extension .PAL.
+VIEWER_EXPORT int vieweropenmember(int index, int scale);
 
 // Why the last call failed, or a note on a picture drawn (empty when none).
 VIEWER_EXPORT const char* viewermessage();
@@ -39,7 +41,8 @@ VIEWER_EXPORT int viewerheight();
 // when there is no picture or it is too large at that scale (viewermessage).
 VIEWER_EXPORT const std::uint8_t* viewerdraw(int scale);
 
-// The members of the library opened last, as its listing shows them.
+// The members of the library opened last, as its listing shows them; none
+// until it is unlocked.
 VIEWER_EXPORT int viewermembercount();
 VIEWER_EXPORT const char* viewermembername(int index);
 VIEWER_EXPORT int viewermemberstatus(int index);

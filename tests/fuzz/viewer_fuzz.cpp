@@ -1,8 +1,8 @@
 // The browser viewer's entry points on arbitrary bytes: byte 0 picks the
 // scale, byte 1 the kind to force (or none) and whether the rest ends with a
 // palette file; the rest is the file. A picture opened can always be drawn at
-// its scale, all of its RGBA bytes readable; a library's members all open or
-// fail with a message, with and without a password.
+// its scale, all of its RGBA bytes readable; a library lists members only
+// once unlocked, and each opens or fails with a message.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,16 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         drawall(scale);
     }
     if (result == VIEWER_LIBRARY) {
-        const int members = viewermembercount();
-        for (int i = 0; i < members && i < 6; ++i) {
-            if (viewermemberstatus(i) < 0 || std::strlen(viewermembername(i)) > 12) std::abort();
-            for (const char* password : {"", "Pixels"}) {
-                int opened = vieweropenmember(i, password, 1);
-                if (opened == VIEWER_PICTURE) drawall(1);
+        for (const char* password : {"Pixels", ""}) {
+            if (!viewerunlock(password)) {
+                if (!*viewermessage() || viewermembercount() != 0) std::abort();
+                continue;
+            }
+            const int members = viewermembercount();
+            for (int i = 0; i < members && i < 6; ++i) {
+                if (viewermemberstatus(i) < 0 || std::strlen(viewermembername(i)) > 12) std::abort();
+                if (vieweropenmember(i, 1) == VIEWER_PICTURE) drawall(1);
                 else if (!*viewermessage()) std::abort();
             }
+            if (vieweropenmember(members, 1) != VIEWER_FAILED) std::abort();
         }
-        if (vieweropenmember(members, "", 1) != VIEWER_FAILED) std::abort();
     }
     return 0;
 }

@@ -13,6 +13,7 @@ from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Without the networking flags Chromium keeps calling out to hosts that a
@@ -114,9 +115,10 @@ class Browser:
         self.choose("scale", scale)
 
     def password(self, text):
+        """Types the password and presses Enter, which lists a protected library's members."""
         field = self.driver.find_element(By.ID, "password")
         field.clear()
-        field.send_keys(text)
+        self.act(lambda: field.send_keys(text + Keys.ENTER))
 
     def message(self):
         """The message text and whether it is shown as an error."""

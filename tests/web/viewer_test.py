@@ -106,25 +106,29 @@ class ViewerPage(unittest.TestCase):
         self.assertEqual(len(expected), 4, listing)
         self.browser.setscale(2)
         self.browser.open(self.path("GAME.LIB"))
-        self.assertEqual([tuple(text.split()) for text in self.browser.members()], expected)
-        self.assertIn("password", self.browser.message()[0])
-        block = [name for name, _, _ in expected].index("SWIRL.BLK")
+        text, error = self.browser.message()
+        self.assertTrue("password" in text and not error, text)
+        self.assertEqual(self.browser.members(), [])  # as HOARD, no listing without the password
 
-        for wrong in ("", "pixel", "Pixels!"):
+        for wrong in ("pixel", "Pixels!"):
             with self.subTest(password=wrong):
                 self.browser.password(wrong)
-                self.browser.clickmember(block)
                 text, error = self.browser.message()
-                self.assertTrue(error and "password" in text, text)
-                self.assertIsNone(self.browser.canvas())
+                self.assertTrue(error and "wrong password" in text, text)
+                self.assertEqual(self.browser.members(), [])
 
         self.browser.password(PASSWORD.lower())  # compared without regard to case, as HOARD does
-        self.browser.clickmember(block)
+        self.assertEqual([tuple(text.split()) for text in self.browser.members()], expected)
+        names = [name for name, _, _ in expected]
+        self.browser.clickmember(names.index("SWIRL.BLK"))
         self.assertFalse(self.browser.message()[1], self.browser.message()[0])
         self.assertshows(qvgshow(self.work, "GAME.LIB:SWIRL.BLK", 2, "--password", PASSWORD), "member")
-        sprites = [name for name, _, _ in expected].index("LETTERS.SPR")
-        self.browser.clickmember(sprites)
+        self.browser.clickmember(names.index("LETTERS.SPR"))
         self.assertshows(qvgshow(self.work, "GAME.LIB:LETTERS.SPR", 2, "--password", PASSWORD), "second member")
+
+        # A password typed before the library is opened lists it at once.
+        self.browser.open(self.path("GAME.LIB"))
+        self.assertEqual(len(self.browser.members()), 4)
 
     def test_damaged_and_random_files_never_stop_the_page(self):
         good = {name: readbytes(self.path(name)) for name in ("letters.spr", "letters.vgf", "swirl.cel", "swirl.BLK",
