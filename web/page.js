@@ -119,19 +119,21 @@ function clearpicture() {
   $('save').disabled = true;
 }
 
-// The module's picture at the scale chosen, by putImageData.
+// The module's picture at the scale chosen, by putImageData. Returns why it
+// cannot be drawn (too large at that scale), or '' when drawn.
 function draw(m) {
   const width = m._viewerwidth(), height = m._viewerheight();
-  if (!width || !height) return clearpicture();
+  if (!width || !height) return 'nothing to draw';
   const scale = Number($('scale').value) || fitscale(width, height);
   const at = m._viewerdraw(scale);
-  if (!at) throw new Error(text(m, m._viewermessage()));
+  if (!at) return text(m, m._viewermessage());
   const w = width * scale, h = height * scale;
   canvas.width = w;
   canvas.height = h;
   const pixels = new Uint8ClampedArray(m.HEAPU8.buffer, at, w * h * 4);
   canvas.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
   $('save').disabled = false;
+  return '';
 }
 
 const KINDS = { sprites: 'sprite file', font: 'font', block: 'block', palette: 'palette', cel: 'CEL picture' };
@@ -188,10 +190,10 @@ async function openfiles(files) {
   const main = files.find((f) => !ispal(f)) || files[0];
   const palettes = files.filter((f) => f !== main && ispal(f));
   const palette = palettes.find((f) => stem(f.name) === stem(main.name)) || (palettes.length === 1 ? palettes[0] : null);
-  const [bytes, palbytes] = await Promise.all([
-    main.arrayBuffer().then((b) => new Uint8Array(b)),
-    palette ? palette.arrayBuffer().then((b) => new Uint8Array(b)) : null,
-  ]);
+  const read = (file) => file.arrayBuffer().then((b) => new Uint8Array(b), () => {
+    throw new Error(`${file.name}: cannot be read`);
+  });
+  const [bytes, palbytes] = await Promise.all([read(main), palette ? read(palette) : null]);
   library = null;
   chosen = -1;
   $('unlock').hidden = true;
@@ -214,12 +216,12 @@ async function openfiles(files) {
 
 // Draws the picture the module holds and says what it is and how long it took.
 function show(m, label, extra, started) {
-  const note = text(m, m._viewermessage());
-  guarded(label, () => draw(m));
+  const problem = guarded(label, () => draw(m));
+  if (problem) return say(`${label}: ${problem}`, true);
   const took = performance.now() - started;
   window.viewertiming = took;
   $('timing').textContent = `opened and drawn in ${took.toFixed(1)} ms`;
-  say(describe(m, label) + extra + (note ? `; ${note}` : ''));
+  say(describe(m, label) + extra);
 }
 
 // Lists the library's members once it is unlocked (or has no password), as HOARD does.
@@ -275,9 +277,11 @@ async function openmember(index) {
   show(m, label, '', started);
 }
 
+// The picture again at another scale; the one on the canvas stays when it cannot be.
 function redraw() {
   if (!viewer || !viewer._viewerwidth()) return;
-  guarded('picture', () => draw(viewer));
+  const problem = guarded('picture', () => draw(viewer));
+  if (problem) say(problem, true);
 }
 
 function savepng() {

@@ -16,7 +16,6 @@ namespace {
 struct Shown {
     std::vector<std::uint8_t> bytes;    // the file as opened; a library's whole bytes
     std::vector<std::uint8_t> palette;  // a block's palette file, when one came with it
-    bool haspalette = false;
     LibraryContents library;            // when the file is a library
     bool islibrary = false;
     bool unlocked = false;              // its password given (or it has none)
@@ -33,6 +32,8 @@ struct Shown {
 };
 
 Shown shown;
+
+constexpr const char* UNKNOWN_KIND = "not a file of a kind qvg knows (choose a kind to take it as one)";
 
 // The picture at this scale; on failure the picture drawn before stays.
 bool render(int scale) {
@@ -69,13 +70,10 @@ VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, co
         return VIEWER_FAILED;
     }
     if (bytes) shown.bytes.assign(bytes, bytes + length);
-    if (palette) {
-        shown.palette.assign(palette, palette + palettelength);
-        shown.haspalette = true;
-    }
+    if (palette) shown.palette.assign(palette, palette + palettelength);
     if (shown.kind == FileKind::unknown) shown.kind = detectkind(shown.bytes.data(), shown.bytes.size());
     if (shown.kind == FileKind::unknown) {
-        shown.message = "not a file of a kind qvg knows (choose a kind to take it as one)";
+        shown.message = UNKNOWN_KIND;
         return VIEWER_FAILED;
     }
     if (shown.kind == FileKind::library) {
@@ -88,7 +86,7 @@ VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, co
     shown.request.bytes = shown.bytes.data();
     shown.request.length = shown.bytes.size();
     shown.request.kind = shown.kind;
-    if (shown.kind == FileKind::block && shown.haspalette) {
+    if (shown.kind == FileKind::block && !shown.palette.empty()) {  // as qvg show passes one
         shown.request.palette = shown.palette.data();
         shown.request.palettelength = shown.palette.size();
     }
@@ -99,13 +97,15 @@ VIEWER_EXPORT int viewerunlock(const char* password) {
     if (!shown.islibrary) return 0;
     if (!password) password = "";
     shown.message.clear();
+    shown.unlocked = false;
+    shown.password.clear();
+    shown.names.clear();
     if (!passwordopens(shown.library.header.password, shown.library.header.seed, password)) {
         shown.message = *password ? "wrong password" : "the library has a password: type it in the password field";
         return 0;
     }
     shown.password = password;
     shown.unlocked = true;
-    shown.names.clear();
     for (const LibraryMember& member : shown.library.members) shown.names.push_back(printable(member.name));
     return 1;
 }
@@ -125,13 +125,17 @@ VIEWER_EXPORT int vieweropenmember(int index, int scale) {
     shown.request.bytes = data;
     shown.request.length = size;
     shown.kind = detectkind(data, size);
+    if (shown.kind == FileKind::unknown) {
+        shown.message = UNKNOWN_KIND;
+        return VIEWER_FAILED;
+    }
     shown.request.kind = shown.kind;
     // A block member takes its colours from the member of the same name with
     // .PAL, found as qvg show finds it; without a whole one, the default colours.
     const std::uint8_t* colours = nullptr;
     std::size_t colourcount = 0;
     if (shown.kind == FileKind::block &&
-        findmember(shown.bytes.data(), shown.bytes.size(), palettename(shown.library.members[index].name),
+        findmember(shown.bytes.data(), shown.bytes.size(), palettename(shown.library.members[static_cast<std::size_t>(index)].name),
                    shown.password, colours, colourcount) == MemberResult::found) {
         shown.request.palette = colours;
         shown.request.palettelength = colourcount;
