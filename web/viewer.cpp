@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/indexedpng.h"
 #include "formats/listing.h"
+#include "platform/dacpixels.h"
 #include "qvg/render.h"
 
 namespace {
@@ -153,7 +153,7 @@ VIEWER_EXPORT const std::uint8_t* viewerdraw(int scale) {
     if (scale != shown.scale && !render(scale)) return nullptr;
     std::uint8_t colours[256][4];
     for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c) colours[i][c] = dacto8bit(shown.picture.palette[static_cast<std::size_t>(i) * 3 + c]);
+        for (int c = 0; c < 3; ++c) colours[i][c] = dac6to8(shown.picture.palette[static_cast<std::size_t>(i) * 3 + c]);
         colours[i][3] = 255;
     }
     shown.rgba.resize(shown.picture.pixels.size() * 4);

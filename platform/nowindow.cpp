@@ -1,0 +1,19 @@
+// The host without a window (the browser viewer, where the page shows the
+// pictures): every window call is answered as when no window could open.
+#include "platform/window.h"
+
+void windowsetdefault(int) {}
+void windowbegin(void) {}
+void windowend(void) {}
+int windowisopen(void) { return 0; }
+void windowshow(int) {}
+void windowpoll(void) {}
+void windowwait(void) {}
+
+void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
+    *x = 160;  // where a mouse driver's reset puts it
+    *y = 100;
+    *buttons = 0;
+}
+
+void windowpointer(int) {}
