@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -128,6 +129,17 @@ void askclose(unsigned long window) {
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+bool pointershows() {
+    Display* display = opendisplay();
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    bool shows = false;
+    for (int i = 0; cursor && i < cursor->width * cursor->height; ++i)
+        if (cursor->pixels[i] >> 24 != 0) shows = true;
+    if (cursor) XFree(cursor);
+    XCloseDisplay(display);
+    return shows;
 }
 
 WindowWatch::WindowWatch() : display_(opendisplay()) {

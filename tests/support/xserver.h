@@ -30,6 +30,9 @@ Screenshot screenshot(unsigned long window);
 // clicked (WM_DELETE_WINDOW). xdotool's windowclose destroys the window instead.
 void askclose(unsigned long window);
 
+// Whether the pointer's cursor, where it is now, has any pixel that shows.
+bool pointershows();
+
 // Watches the server for windows being created, from now on.
 class WindowWatch {
 public:

@@ -275,6 +275,23 @@ TEST_F(Window, TheMouseIsInScreenCoordinatesAtEveryScale) {
     EXPECT_EQ(mousewhen({0, 199, 0}), (Mouse{0, 199, 0}));
 }
 
+TEST_F(Window, ThePointerIsHiddenOverTheWindowOnlyWhenAsked) {
+    const unsigned long window = openwindow();
+    ASSERT_NE(window, 0u);
+    xdotool({"mousemove", "--window", std::to_string(window), "100", "100"});
+    auto showsafter = [](int on) {
+        mousepointer(on);
+        keywaiting();
+        return pointershows();
+    };
+    EXPECT_TRUE(showsafter(1));
+    EXPECT_FALSE(showsafter(0));
+    xdotool({"mousemove", "1275", "1020"});  // off the window, on the bare screen
+    EXPECT_TRUE(pointershows());
+    xdotool({"mousemove", "--window", std::to_string(window), "100", "100"});
+    EXPECT_TRUE(showsafter(1));
+}
+
 std::string probe() { return WINDOWPROBE_PATH; }
 
 TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
