@@ -218,8 +218,9 @@ TEST_F(Window, TheBufferKeepsTheFirstSixteenKeys) {
     const unsigned long window = openwindow();
     ASSERT_NE(window, 0u);
     xdotool({"windowfocus", "--sync", std::to_string(window)});
-    std::vector<std::string> args = {"key"};
+    std::vector<std::string> args = {"key", "alt+Return"};  // full screen on and off: no key
     for (char c = 'a'; c <= 't'; ++c) args.push_back(std::string(1, c));
+    args.push_back("alt+Return");
     xdotool(args);
     ASSERT_TRUE(keyarrives());
     for (int i = 0; i < 20; ++i) {
