@@ -7,6 +7,7 @@ void windowbegin(void) {}
 void windowend(void) {}
 int windowisopen(void) { return 0; }
 void windowshow(int) {}
+void windowpresent(void) {}
 void windowpoll(void) {}
 void windowwait(void) {}
 
