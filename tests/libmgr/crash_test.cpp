@@ -98,6 +98,33 @@ TEST(KilledRun, LeavesTheLibraryAsBeforeOrAsAfterAndNothingBeside) {
     }
 }
 
+TEST(KilledRun, AnAddLeavesTheLibraryWholeOrItsNewMemberCutShortAndNamed) {
+    const std::vector<Member> members = {{"A.TXT", "alpha"}};
+    const std::vector<std::uint8_t> before = librarybytes(31, "", members);
+    const std::string data = pattern(3 << 20, 8);
+    const std::vector<std::uint8_t> after = librarybytes(31, "", {members[0], {"NEW.BIN", data}});
+    bool killed = true, sawcut = false;
+    for (int steps = 1; killed; ++steps) {
+        TempDir dir;
+        writebytes(dir.file("GAME.LIB"), before);
+        writetext(dir.file("NEW.BIN"), data);
+        killed = runstopped(dir, {"GAME.LIB", "+NEW.BIN"}, steps);
+        std::vector<std::uint8_t> now = slurp(dir.file("GAME.LIB"));
+        if (now == before || now == after) continue;
+        // Part of the new member: what is there is the start of it, and the listing says so.
+        sawcut = true;
+        ASSERT_TRUE(now.size() > before.size() && now.size() < after.size()) << "stopped after step " << steps;
+        EXPECT_TRUE(std::equal(now.begin(), now.end(), after.begin())) << "stopped after step " << steps;
+        RunResult list = hoard(dir, {"GAME.LIB"});
+        EXPECT_NE(list.out.find("Library file is damaged: member NEW.BIN is cut short"), std::string::npos) << list.out;
+        EXPECT_EQ(list.status, 2);
+        RunResult mend = hoard(dir, {"GAME.LIB", "-NEW.BIN", "+NEW.BIN"});
+        EXPECT_EQ(mend.status, 0) << mend.out;
+        EXPECT_EQ(slurp(dir.file("GAME.LIB")), after) << "stopped after step " << steps;
+    }
+    EXPECT_TRUE(sawcut);
+}
+
 TEST(FileSizeLimit, ARemovalWithoutRoomLeavesTheLibraryAsItWas) {
     TempDir dir;
     std::vector<std::uint8_t> library =
