@@ -78,6 +78,10 @@ void runonmatchingmembers(char symbol, const std::string& argument) {
         return;
     }
     // Names go in as they are, so a member whose name begins with - or * is not read as a second symbol.
+    if (symbol == '-' && !combined) {
+        removenamedmembers(matched);
+        return;
+    }
     for (const std::string& name : matched) {
         if (combined) extractnamedmember(name, true);
         else if (symbol == '-') removenamedmember(name);

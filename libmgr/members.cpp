@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "formats/library.h"
 #include "libmgr/messages.h"
@@ -98,66 +99,75 @@ void addmember(const std::string& argument) {
 
 namespace {
 
-// The library without the member, written beside it: the header and the
-// members before it, then those after it, sent to the disk as the copy goes
-// since the new file is flushed before it takes the library's name. False on
-// failure, with the reason.
-bool writewithout(const IndexedMember& member, FileHandle out, std::string& why) {
+// The library without the members at these positions (in file order),
+// written beside it: the header and what lies between them, sent to the disk
+// as the copy goes since the new file is flushed before it takes the
+// library's name. False on failure, with the reason; length is the new length.
+bool writewithout(const std::vector<std::size_t>& gone, FileHandle out, std::uint64_t& length, std::string& why) {
+    struct Range {
+        std::uint64_t from, count;
+    };
+    std::vector<Range> kept;
+    std::uint64_t start = 0;
+    for (std::size_t at : gone) {
+        const IndexedMember& member = members.entries[at];
+        if (member.entryposition > start) kept.push_back({start, member.entryposition - start});
+        start = member.nextposition();
+    }
+    if (librarylength > start) kept.push_back({start, librarylength - start});
+    length = 0;
+    for (const Range& range : kept) length += range.count;
+
     constexpr std::uint64_t WRITE_BEHIND_BYTES = 32 << 20;
-    std::uint64_t front = member.entryposition;
-    std::uint64_t back = member.nextposition();
-    std::uint64_t tail = librarylength > back ? librarylength - back : 0;
     int room = 1;
-    int code = filereserve(out, front + tail, &room);
+    int code = filereserve(out, length, &room);
     FileCopyEnd end = room ? FileCopyEnd::complete : FileCopyEnd::targetfull;
-    auto copyrange = [&](std::uint64_t from, std::uint64_t to, std::uint64_t count) {
+    std::uint64_t to = 0;
+    for (const Range& range : kept) {
         std::uint64_t copied = 0;
-        for (std::uint64_t done = 0; code == DOS_OK && end == FileCopyEnd::complete && done < count; done += copied) {
-            std::uint64_t piece = std::min(count - done, WRITE_BEHIND_BYTES);
-            code = filecopy(libraryfile, from + done, out, to + done, piece, copied, end);
+        for (std::uint64_t done = 0; code == DOS_OK && end == FileCopyEnd::complete && done < range.count;
+             done += copied) {
+            std::uint64_t piece = std::min(range.count - done, WRITE_BEHIND_BYTES);
+            code = filecopy(libraryfile, range.from + done, out, to + done, piece, copied, end);
             if (code == DOS_OK) code = filewritebehind(out, to + done, to + done + copied);
         }
-    };
-    copyrange(0, 0, front);
-    copyrange(back, front, tail);
+        to += range.count;
+    }
     if (code == DOS_OK && end == FileCopyEnd::complete) return true;
     if (code == DOS_OK && end == FileCopyEnd::targetfull)
-        why = "no room for the library without it (" + std::to_string(front + tail) + " bytes)";
+        why = "no room for the library without it (" + std::to_string(length) + " bytes)";
     else why = copyfailure(code, end);
     return false;
 }
 
 // Removal writes the library anew beside the old one and renames it into
 // place, so that whatever stops it leaves the library as it was or as it is
-// meant to be; the new file is locked before it takes the name.
-void removenamed(const std::string& name) {
-    say("Removing file  " + name);
-    std::size_t at = findmember(name);
-    if (at == NOT_FOUND) {
-        say(name + " does not exist in this library.");
-        return;
-    }
-    const IndexedMember& member = members.entries[at];
-    std::uint64_t gap = member.nextposition() - member.entryposition;
-    std::uint64_t newlength = librarylength > member.nextposition() ? librarylength - gap : member.entryposition;
+// meant to be; the new file is locked before it takes the name. Several
+// removals of one command share one rewrite.
+void removeentries(const std::vector<std::size_t>& gone, const std::vector<std::string>& names) {
+    if (gone.empty()) return;
     FileReplacement out;
     int code = filereplacebegin(libraryname.c_str(), &out);
     std::string why;
+    std::uint64_t length = 0;
     if (code == DOS_OK) code = filelock(out.handle, 1, 1);
-    bool written = code == DOS_OK && writewithout(member, out.handle, why);
+    bool written = code == DOS_OK && writewithout(gone, out.handle, length, why);
     if (written) code = filereplacecommit(&out, 0);
     if (!written || code != DOS_OK) {
         filereplaceabandon(&out);
-        sayfailure("File " + name + " not removed: " + (why.empty() ? errortext(code) : why) +
-                   "; the library is unchanged.");
+        for (const std::string& name : names)
+            sayfailure("File " + name + " not removed: " + (why.empty() ? errortext(code) : why) +
+                       "; the library is unchanged.");
         return;
     }
     fileclose(libraryfile);
     libraryfile = out.handle;
     fileid(libraryfile, libraryid);
-    indexremove(members, at);
-    librarylength = newlength;
+    for (auto at = gone.rbegin(); at != gone.rend(); ++at) indexremove(members, *at);
+    librarylength = length;
 }
+
+void removenamed(const std::string& name) { removenamedmembers({name}); }
 
 // A name that extraction may write: a plain file name in the current directory.
 bool plainfilename(const std::string& name) {
@@ -223,6 +233,31 @@ Extraction extractmember(const std::string& argument) {
 }
 
 void removenamedmember(const std::string& name) { removenamed(name); }
+
+void removenamedmembers(const std::vector<std::string>& names) {
+    std::vector<std::size_t> gone;
+    std::vector<std::string> found;
+    for (const std::string& name : names) {
+        say("Removing file  " + name);
+        // The first member of the name that is not going already, as one removal after another would find.
+        std::size_t at = findmember(name);
+        while (at != NOT_FOUND && std::find(gone.begin(), gone.end(), at) != gone.end()) {
+            std::size_t next = NOT_FOUND;
+            for (std::size_t i = at + 1; i < members.entries.size() && next == NOT_FOUND; ++i)
+                if (members.entries[i].name == name) next = i;
+            at = next;
+        }
+        if (at == NOT_FOUND) {
+            say(name + " does not exist in this library.");
+            continue;
+        }
+        gone.push_back(at);
+        found.push_back(name);
+    }
+    std::vector<std::size_t> inorder = gone;
+    std::sort(inorder.begin(), inorder.end());
+    removeentries(inorder, found);
+}
 
 Extraction extractnamedmember(const std::string& name, bool thenremove) {
     say("Extracting file  " + name);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The member name of a file pathname: no drive or directory, the name part
 // cut to 8 characters and the extension (from the first dot) to 4.
@@ -23,4 +24,6 @@ Extraction extractmember(const std::string& argument);
 
 // The same for a member name taken as it is, whatever its first character.
 void removenamedmember(const std::string& name);
+// Removes the members one after another would, in one rewrite of the library.
+void removenamedmembers(const std::vector<std::string>& names);
 Extraction extractnamedmember(const std::string& name, bool thenremove);

@@ -69,6 +69,7 @@ TEST(KilledRun, LeavesTheLibraryAsBeforeOrAsAfterAndNothingBeside) {
         {{"GAME.LIB", "-*FRONT.TXT"}, {members[1], members[2]}, "FRONT.TXT"},
         {{"GAME.LIB", "*BIG.BIN"}, members, "BIG.BIN"},
         {{"GAME.LIB", "-FRONT.TXT", "-ONE.BIN"}, {members[1]}, ""},
+        {{"GAME.LIB", "-???.BIN"}, {members[0]}, ""},  // two members, one rewrite
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> after = librarybytes(77, "", c.after);
@@ -123,6 +124,17 @@ TEST(KilledRun, AnAddLeavesTheLibraryWholeOrItsNewMemberCutShortAndNamed) {
         EXPECT_EQ(slurp(dir.file("GAME.LIB")), after) << "stopped after step " << steps;
     }
     EXPECT_TRUE(sawcut);
+}
+
+TEST(Removal, ThePatternsMembersGoInOneRewriteAsOneAfterAnotherWould) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"),
+               librarybytes(6, "", {{"A.TXT", "a1"}, {"KEEP.DAT", "k"}, {"B.TXT", "b"}, {"A.TXT", "a2"}, {"Z.DAT", "z"}}));
+    RunResult run = hoard(dir, {"GAME.LIB", "-?.TXT"});
+    EXPECT_EQ(afterbanner(run),
+              "Updating GAME.LIB\nRemoving file  A.TXT\nRemoving file  B.TXT\nRemoving file  A.TXT\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(6, "", {{"KEEP.DAT", "k"}, {"Z.DAT", "z"}}));
 }
 
 TEST(FileSizeLimit, ARemovalWithoutRoomLeavesTheLibraryAsItWas) {
