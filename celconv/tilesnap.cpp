@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "celconv/runerror.h"
-#include "formats/image.h"
+#include "formats/cel.h"
 
 FileHandle INFILE = NOFILE;
 FileHandle OUTFILE = NOFILE;
@@ -22,9 +22,9 @@ std::uint8_t BUFFER[BUFFER_BYTES];
 namespace {
 
 // The CEL header as the converter reads it: a skipped word, width, height,
-// 26 skipped bytes, then the palette; the pixels start at byte 800.
-constexpr std::uint32_t CEL_SKIPPED_BYTES = 26;
-static_assert(2 + 2 + 2 + CEL_SKIPPED_BYTES + PALETTE_BYTES == 800);
+// the rest of the header skipped, then the palette; the pixels follow.
+constexpr std::uint32_t CEL_SKIPPED_BYTES = CEL_PALETTE_OFFSET - CEL_HEIGHT_OFFSET - 2;
+static_assert(CEL_WIDTH_OFFSET == 2 && CEL_HEIGHT_OFFSET == 4 && CEL_SKIPPED_BYTES == 26);
 static_assert(PALETTE_BYTES <= BUFFER_BYTES);
 
 // One fixed place per check, named after its step.

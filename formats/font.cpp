@@ -1,5 +1,7 @@
 #include "formats/font.h"
 
+#include <algorithm>
+
 #include "formats/bytes.h"
 
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out) {
@@ -9,6 +11,31 @@ void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out) {
             if (pixels[8 * k + j] != 0) byte |= static_cast<std::uint8_t>(0x80 >> j);
         out[k] = byte;
     }
+}
+
+std::size_t fontfilesize(const GlyphPicture* glyphs) {
+    std::size_t size = FONT_FIRST_RECORD + FONT_TABLE_BYTES;
+    for (int code = 0; code < FONT_GLYPHS; ++code) size += glyphrecordbytes(glyphs[code].width, glyphs[code].height);
+    return size;
+}
+
+std::vector<std::uint8_t> fontfilebytes(const GlyphPicture* glyphs) {
+    std::vector<std::uint8_t> bytes(fontfilesize(glyphs), 0);
+    std::copy(FONT_MAGIC.begin(), FONT_MAGIC.end(), bytes.begin());
+    std::size_t at = FONT_FIRST_RECORD;
+    std::uint16_t offsets[FONT_GLYPHS];
+    for (int code = 0; code < FONT_GLYPHS; ++code) {
+        const GlyphPicture& glyph = glyphs[code];
+        offsets[code] = static_cast<std::uint16_t>(at);
+        putle16(&bytes[at], static_cast<std::uint16_t>(glyph.width));
+        putle16(&bytes[at + 2], static_cast<std::uint16_t>(glyph.height));
+        at += GLYPH_HEADER_BYTES;
+        for (int y = 0; y < glyph.height; ++y, at += rowbits(glyph.width) / 8)
+            packglyphrow(glyph.pixels.data() + static_cast<std::size_t>(y) * glyph.width, glyph.width, &bytes[at]);
+    }
+    putle16(&bytes[FONT_TABLE_FIELD], static_cast<std::uint16_t>(at));
+    for (int code = 0; code < FONT_GLYPHS; ++code) putle16(&bytes[at + 2 * code], offsets[code]);
+    return bytes;
 }
 
 static bool fits(FontImage font, std::size_t offset, std::size_t count) {

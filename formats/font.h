@@ -41,6 +41,19 @@ static_assert(glyphrecordbytes(GLYPH_MAX_SIZE, GLYPH_MAX_SIZE) == 516);
 // bytes, most significant bit first, padding bits 0.
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out);
 
+// One glyph as a writer takes it: width x height pixels, one byte each
+// (non-zero = set), rows back to back.
+struct GlyphPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Bytes of the font file the glyphs of codes 0..127 make.
+std::size_t fontfilesize(const GlyphPicture* glyphs);
+// The whole font file of the glyphs of codes 0..127, every glyph 0..64 wide
+// and high and fontfilesize at most FONT_MAX_BYTES (the caller checks both).
+std::vector<std::uint8_t> fontfilebytes(const GlyphPicture* glyphs);
 #endif
 
 // A font file held whole in memory. The text output reads only through the

@@ -1,0 +1,76 @@
+// qvg block: a PNG picture as a block file and a palette file.
+#include "formats/bytes.h"
+#include "qvg/importing.h"
+#include "qvg/subcommands.h"
+#include "platform/dosfile.h"
+
+namespace {
+
+constexpr char NAME[] = "block";
+
+// OUT names both files without extension; a typed .BLK (any case) is dropped.
+std::string stem(const std::string& out) {
+    if (out.size() > 4) {
+        std::string tail = out.substr(out.size() - 4);
+        for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (tail == ".BLK") return out.substr(0, out.size() - 4);
+    }
+    return out;
+}
+
+int run(const Args& arguments) {
+    ParsedArgs args;
+    std::string error;
+    if (!parseargs(arguments, {{"--palette"}, {"--dither"}}, args, error))
+        return fail(NAME, error + " (see qvg help block)");
+    if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
+    const std::string& in = args.operands[0];
+    const std::string out = stem(args.operands[1]);
+    Palette palette{};
+    ColourOptions colours;
+    PngPicture png;
+    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png)) return 1;
+    if (png.width > BLOCK_MAX_WIDTH || png.height > BLOCK_MAX_HEIGHT)
+        return failfile(NAME, in,
+                        "the picture is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                            " pixels; a block is at most 320 x 200");
+    IndexedPicture picture;
+    if (!indexpng(NAME, in, png, colours, picture)) return 1;
+    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES);
+    putle16(block.data(), static_cast<std::uint16_t>(picture.width));
+    putle16(block.data() + 2, static_cast<std::uint16_t>(picture.height));
+    block.insert(block.end(), picture.pixels.begin(), picture.pixels.end());
+    // The extensions are added in capitals, as the CEL converter adds them.
+    const std::string blockname = out + ".BLK", palettename = out + ".PAL";
+    if (!saveoutput(NAME, blockname, block)) return 1;
+    if (!saveoutput(NAME, palettename, std::vector<std::uint8_t>(picture.palette.begin(), picture.palette.end()))) {
+        fileremove(resolvepath(blockname));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const Subcommand BLOCK_COMMAND = {
+    NAME,
+    "write a PNG picture as a block file and its palette file",
+    "usage: qvg block IMAGE.png OUT [--palette FILE.pal] [--dither]\n"
+    "\n"
+    "Writes OUT.BLK (width, height, then the pixels: the toolkit's block) and\n"
+    "OUT.PAL (768 bytes of 6-bit red, green, blue), as the CEL converter writes\n"
+    "them. A picture larger than 320 x 200 is refused. A .BLK typed at the end\n"
+    "of OUT is not doubled.\n"
+    "\n"
+    "Options:\n"
+    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
+    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    "\n"
+    "Colours: an indexed PNG keeps its indices and its palette (8-bit values to\n"
+    "6 bits, rounded). With --palette, or for a true-colour PNG, every pixel whose\n"
+    "alpha is below half becomes colour 0 and every other pixel one of colours 1\n"
+    "to 255: the nearest of --palette's (in 6-bit values), or of a palette of at\n"
+    "most 255 colours made for the picture (exact when it has that few; else\n"
+    "quantised with libimagequant).\n",
+    run,
+};

@@ -1,0 +1,48 @@
+// qvg cel: a PNG picture as an Animator CEL, which the CEL converter reads.
+#include "formats/cel.h"
+#include "qvg/importing.h"
+#include "qvg/subcommands.h"
+
+namespace {
+
+constexpr char NAME[] = "cel";
+
+int run(const Args& arguments) {
+    ParsedArgs args;
+    std::string error;
+    if (!parseargs(arguments, {{"--palette"}, {"--dither"}}, args, error))
+        return fail(NAME, error + " (see qvg help cel)");
+    if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
+    Palette palette{};
+    ColourOptions colours;
+    PngPicture png;
+    IndexedPicture picture;
+    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png) ||
+        !indexpng(NAME, in, png, colours, picture))
+        return 1;
+    const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
+                                                       static_cast<std::uint16_t>(picture.height), picture.palette,
+                                                       picture.pixels.data());
+    return saveoutput(NAME, out, cel) ? 0 : 1;
+}
+
+}  // namespace
+
+const Subcommand CEL_COMMAND = {
+    NAME,
+    "write a PNG picture as an Animator CEL",
+    "usage: qvg cel IMAGE.png OUT.CEL [--palette FILE.pal] [--dither]\n"
+    "\n"
+    "Writes an uncompressed 8-bit Animator CEL: the 32-byte header, the palette\n"
+    "(768 bytes of 6-bit values) and the pixels, which TILESNAP turns into a\n"
+    "block and a palette file.\n"
+    "\n"
+    "Options:\n"
+    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
+    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    "\n"
+    "Colours: as for qvg block (see qvg help block).\n",
+    run,
+};

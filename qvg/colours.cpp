@@ -1,0 +1,158 @@
+#include "qvg/colours.h"
+
+#include <libimagequant.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int ALPHA_HALF = 128;
+constexpr int SIXBIT_COLOURS = 64 * 64 * 64;
+
+int sixbitkey(const std::uint8_t* rgba) {
+    return (sixbit(rgba[0]) << 12) | (sixbit(rgba[1]) << 6) | sixbit(rgba[2]);
+}
+
+// Every picture as RGBA: an indexed one through its palette (opaque).
+std::vector<std::uint8_t> rgbaof(const PngPicture& png) {
+    if (!png.indexed) return png.pixels;
+    std::vector<std::uint8_t> rgba(png.pixels.size() * 4);
+    for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+        const std::size_t entry = std::size_t{png.pixels[i]} * 3;
+        for (int c = 0; c < 3; ++c)
+            rgba[4 * i + c] = entry + 2 < png.colours.size() ? png.colours[entry + c] : 0;
+        rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
+void keepindices(const PngPicture& png, IndexedPicture& picture) {
+    picture.pixels = png.pixels;
+    for (std::size_t i = 0; i < png.colours.size() && i < PALETTE_BYTES; ++i) picture.palette[i] = sixbit(png.colours[i]);
+}
+
+// Nearest colour of 1..255 in the 6-bit space, each 6-bit colour worked out once.
+void maptopalette(const std::vector<std::uint8_t>& rgba, const Palette& palette, IndexedPicture& picture) {
+    picture.palette = palette;
+    std::vector<std::int16_t> nearest(SIXBIT_COLOURS, -1);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint8_t* pixel = &rgba[4 * i];
+        if (pixel[3] < ALPHA_HALF) continue;
+        const int key = sixbitkey(pixel);
+        if (nearest[key] < 0) {
+            const int r = key >> 12, g = (key >> 6) & 63, b = key & 63;
+            long best = -1;
+            for (int entry = 1; entry < 256; ++entry) {
+                const long dr = r - palette[3 * entry], dg = g - palette[3 * entry + 1], db = b - palette[3 * entry + 2];
+                const long distance = dr * dr + dg * dg + db * db;
+                if (best < 0 || distance < best) {
+                    best = distance;
+                    nearest[key] = static_cast<std::int16_t>(entry);
+                }
+            }
+        }
+        picture.pixels[i] = static_cast<std::uint8_t>(nearest[key]);
+    }
+}
+
+// Colours 1..n in the order they first appear, when the picture has at most 255.
+bool exactpalette(const std::vector<std::uint8_t>& rgba, IndexedPicture& picture) {
+    std::vector<std::uint8_t> index(SIXBIT_COLOURS, 0);
+    int used = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint8_t* pixel = &rgba[4 * i];
+        if (pixel[3] < ALPHA_HALF) continue;
+        const int key = sixbitkey(pixel);
+        if (index[key] == 0) {
+            if (used == 255) return false;
+            index[key] = static_cast<std::uint8_t>(++used);
+            picture.palette[3 * used] = static_cast<std::uint8_t>(key >> 12);
+            picture.palette[3 * used + 1] = static_cast<std::uint8_t>((key >> 6) & 63);
+            picture.palette[3 * used + 2] = static_cast<std::uint8_t>(key & 63);
+        }
+        picture.pixels[i] = index[key];
+    }
+    return true;
+}
+
+struct LiqFree {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_image* p) const { liq_image_destroy(p); }
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+
+// At most 255 colours from libimagequant, working at the DAC's 6 bits. The
+// transparent pixels take no part: they count for nothing and wear a
+// neighbour's colour so that they add none of their own.
+bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture& picture, std::string& problem) {
+    const std::size_t count = picture.pixels.size();
+    std::vector<std::uint8_t> opaque(rgba);
+    std::vector<unsigned char> importance(count, 255);
+    std::size_t first = 0;
+    while (first < count && rgba[4 * first + 3] < ALPHA_HALF) ++first;
+    const std::uint8_t* stand = first < count ? &rgba[4 * first] : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* pixel = &opaque[4 * i];
+        if (rgba[4 * i + 3] < ALPHA_HALF) {
+            for (int c = 0; c < 3; ++c) pixel[c] = stand ? stand[c] : 0;
+            importance[i] = 0;
+        } else {
+            stand = &rgba[4 * i];
+        }
+        for (int c = 0; c < 3; ++c) pixel[c] = eightbit(sixbit(pixel[c]));
+        pixel[3] = 255;
+    }
+    std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());
+    if (!attr || liq_set_max_colors(attr.get(), 255) != LIQ_OK || liq_set_min_posterization(attr.get(), 2) != LIQ_OK) {
+        problem = "the colour quantiser cannot start";
+        return false;
+    }
+    std::unique_ptr<liq_image, LiqFree> image(
+        liq_image_create_rgba(attr.get(), opaque.data(), picture.width, picture.height, 0));
+    if (!image || liq_image_set_importance_map(image.get(), importance.data(), importance.size(), LIQ_COPY_PIXELS) != LIQ_OK) {
+        problem = "the colour quantiser refuses the picture";
+        return false;
+    }
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK || !raw) {
+        problem = "the colour quantiser failed";
+        return false;
+    }
+    std::unique_ptr<liq_result, LiqFree> result(raw);
+    liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
+    std::vector<std::uint8_t> remapped(count);
+    if (liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) != LIQ_OK) {
+        problem = "the colour quantiser failed";
+        return false;
+    }
+    const liq_palette* colours = liq_get_palette(result.get());
+    for (unsigned entry = 0; entry < colours->count && entry < 255; ++entry) {
+        picture.palette[3 * (entry + 1)] = sixbit(colours->entries[entry].r);
+        picture.palette[3 * (entry + 1) + 1] = sixbit(colours->entries[entry].g);
+        picture.palette[3 * (entry + 1) + 2] = sixbit(colours->entries[entry].b);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        picture.pixels[i] = rgba[4 * i + 3] < ALPHA_HALF ? 0 : static_cast<std::uint8_t>(remapped[i] + 1);
+    return true;
+}
+
+}  // namespace
+
+bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPicture& picture, std::string& problem) {
+    picture = IndexedPicture{};
+    picture.width = png.width;
+    picture.height = png.height;
+    if (png.indexed && !options.palette) {
+        keepindices(png, picture);
+        return true;
+    }
+    const std::vector<std::uint8_t> rgba = rgbaof(png);
+    picture.pixels.assign(std::size_t(png.width) * png.height, 0);
+    if (options.palette) {
+        maptopalette(rgba, *options.palette, picture);
+        return true;
+    }
+    if (exactpalette(rgba, picture)) return true;
+    picture.palette = Palette{};
+    return quantise(rgba, options.dither, picture, problem);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// From a PNG's colours to palette indices and a palette of 6-bit DAC values.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/image.h"
+#include "qvg/pngread.h"
+
+// A picture of palette indices with its palette, as blocks, sprites and CELs hold it.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // one index a pixel, rows back to back
+    Palette palette{};
+};
+
+// 8-bit intensity to 6 bits, rounded (255 becomes 63), and back as the PNG
+// writer scales it (63 becomes 255).
+constexpr std::uint8_t sixbit(int value) { return static_cast<std::uint8_t>((value * 63 + 127) / 255); }
+constexpr std::uint8_t eightbit(int value) { return static_cast<std::uint8_t>((value * 255 + 31) / 63); }
+
+struct ColourOptions {
+    const Palette* palette = nullptr;  // map to these colours; null: keep an indexed PNG's, or quantise
+    bool dither = false;               // let the quantiser dither
+};
+
+// An indexed PNG without a palette option keeps its indices and its colours.
+// Otherwise every pixel whose alpha is below half becomes colour 0, and every
+// other pixel a colour of 1..255: the nearest of the given palette in the 6-bit
+// space, or a colour of the picture's own palette of at most 255 colours (exact
+// when the picture has that few in 6 bits; made with libimagequant otherwise).
+bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPicture& picture, std::string& problem);

@@ -1,0 +1,141 @@
+// qvg font: a font file from a PNG grid, a console font or any font FreeType
+// reads; and a font file back to a PNG grid.
+#include <cstring>
+
+#include "formats/font.h"
+#include "qvg/files.h"
+#include "qvg/fontgrid.h"
+#include "qvg/ftfont.h"
+#include "qvg/importing.h"
+#include "qvg/psf.h"
+#include "qvg/subcommands.h"
+
+namespace {
+
+constexpr char NAME[] = "font";
+
+bool startswith(const std::vector<std::uint8_t>& bytes, const void* prefix, std::size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
+}
+
+int refuse(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
+    for (const char* option : options)
+        if (args.has(option)) return fail(NAME, std::string(option) + " does not apply to " + kind + " (see qvg help font)");
+    return 0;
+}
+
+int write(const std::string& in, const std::string& out, const GlyphSet& glyphs) {
+    std::vector<std::uint8_t> font;
+    std::string error;
+    if (!fontfromglyphs(glyphs, font, error)) return failfile(NAME, in, error);
+    return saveoutput(NAME, out, font) ? 0 : 1;
+}
+
+int fromgrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
+             const ParsedArgs& args) {
+    if (refuse(args, {"--size"}, "a PNG grid")) return 1;
+    GridOptions options;
+    if (!celloption(NAME, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight)) return 1;
+    if (args.has("--spacing") && !parsenumber(args.value("--spacing"), 0, GLYPH_MAX_SIZE, options.spacing))
+        return fail(NAME, "--spacing takes a number from 0 to 64, not " + args.value("--spacing"));
+    options.fixed = args.has("--fixed");
+    PngPicture png;
+    std::string error;
+    if (!readpng(bytes.data(), bytes.size(), png, error)) return failfile(NAME, in, error);
+    options.record = pngtext(png, GLYPH_RECORD_KEY);
+    GlyphSet glyphs;
+    if (!glyphsfromgrid(setpixels(png), png.width, png.height, options, glyphs, error)) return failfile(NAME, in, error);
+    return write(in, out, glyphs);
+}
+
+int togrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
+           const ParsedArgs& args) {
+    if (refuse(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
+    int cellwidth = 0, cellheight = 0;
+    if (!celloption(NAME, args, GLYPH_MAX_SIZE, cellwidth, cellheight)) return 1;
+    IndexedPicture grid;
+    std::string record, error;
+    if (!drawgrid(fontimage(bytes), cellwidth, cellheight, grid, record, error)) return failfile(NAME, in, error);
+    return savepng(NAME, out, grid, GLYPH_RECORD_KEY, record) ? 0 : 1;
+}
+
+int fromfont(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
+             const ParsedArgs& args) {
+    if (refuse(args, {"--cell", "--spacing", "--fixed"}, "a console or FreeType font")) return 1;
+    std::string error;
+    if (lookslikepsf(bytes.data(), bytes.size())) {
+        ConsoleFont console;
+        if (readpsf(bytes.data(), bytes.size(), console, error)) {
+            if (refuse(args, {"--size"}, "a console font")) return 1;
+            return write(in, out, psfglyphs(console));
+        }
+        // A gzip stream that holds no console font may hold a font FreeType reads (PCF).
+        if (bytes[0] != 0x1F) return failfile(NAME, in, error);
+    }
+    int size = 0;
+    if (args.has("--size") && !parsenumber(args.value("--size"), 1, GLYPH_MAX_SIZE, size))
+        return fail(NAME, "--size takes a number of pixels from 1 to 64, not " + args.value("--size"));
+    GlyphSet glyphs;
+    if (!renderfont(bytes.data(), bytes.size(), size, glyphs, error)) {
+        if (error == FONT_NOT_READ) error = "not a PNG grid, font file, console font or font FreeType reads";
+        return failfile(NAME, in, error);
+    }
+    return write(in, out, glyphs);
+}
+
+int run(const Args& arguments) {
+    ParsedArgs args;
+    std::string error;
+    if (!parseargs(arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args, error))
+        return fail(NAME, error + " (see qvg help font)");
+    if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
+    std::vector<std::uint8_t> bytes;
+    if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
+    if (startswith(bytes, "\x89PNG\r\n\x1a\n", 8)) return fromgrid(in, out, bytes, args);
+    if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
+    return fromfont(in, out, bytes, args);
+}
+
+}  // namespace
+
+const Subcommand FONT_COMMAND = {
+    NAME,
+    "make a font file from a PNG grid or a font, or a PNG grid from a font file",
+    "usage: qvg font GRID.png OUT.vgf [--cell WxH] [--spacing N] [--fixed]\n"
+    "       qvg font CONSOLEFONT.psf[.gz] OUT.vgf\n"
+    "       qvg font FONT.ttf|.otf|.pcf|.bdf OUT.vgf [--size PIXELS]\n"
+    "       qvg font IN.vgf OUT.png [--cell WxH]\n"
+    "\n"
+    "The kind of input is found from its bytes.\n"
+    "\n"
+    "A PNG grid holds 16 x 8 cells for the codes 0 to 127, code C in column C % 16\n"
+    "of row C / 16. Its set pixels are, in an indexed PNG, those of any colour but\n"
+    "0, and otherwise the opaque ones lighter than mid grey. Each glyph is as high\n"
+    "as the cell and as wide as its rightmost set column plus --spacing (the cell\n"
+    "with --fixed). A blank cell is an empty glyph, but a blank space (code 32) is\n"
+    "half a cell wide (a whole one with --fixed).\n"
+    "\n"
+    "A console font (PSF 1 or 2, plain or gzip-compressed) and any font FreeType\n"
+    "reads (BDF, PCF, TrueType, OpenType; rendered one bit a pixel, without\n"
+    "anti-aliasing) give codes 32 to 126 as ASCII and codes 1 to 31 and 127 as the\n"
+    "PC's symbols (faces, suits, arrows, notes, house, ...), each looked up by its\n"
+    "Unicode code point; a code the font lacks stays empty.\n"
+    "\n"
+    "A font file is written back as a grid (white on black), cells as large as\n"
+    "its largest glyph. The grid records every glyph's size, so that reading it\n"
+    "back without options gives the same font file, byte for byte.\n"
+    "\n"
+    "Glyphs wider or taller than 64 pixels, and fonts past 65,535 bytes, are\n"
+    "refused.\n"
+    "\n"
+    "Options:\n"
+    "  --cell WxH       the grid's cell size (each 1 to 64); reading, the default\n"
+    "                   is the recorded cell, else the picture's size / 16 x 8\n"
+    "  --spacing N      blank columns after each glyph (0 to 64; 0)\n"
+    "  --fixed          every glyph as wide as the cell\n"
+    "  --size PIXELS    the size to render a FreeType font at (1 to 64); needed\n"
+    "                   for scalable fonts, a bitmap font's first size otherwise\n",
+    run,
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Linux console fonts: PSF version 1 and 2, plain or gzip-compressed.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qvg/glyphs.h"
+
+// The most a compressed console font may unpack to.
+constexpr std::size_t PSF_MAX_BYTES = 16u << 20;
+
+struct ConsoleFont {
+    int width = 0;
+    int height = 0;
+    std::size_t glyphcount = 0;
+    std::size_t glyphbytes = 0;          // bytes per glyph; rows of (width + 7) / 8 bytes, bit 7 leftmost
+    std::vector<std::uint8_t> bitmaps;   // glyphcount x glyphbytes
+    bool hasunicode = false;
+    std::vector<std::pair<std::uint32_t, std::size_t>> unicode;  // code point, glyph; in table order
+};
+
+// True when the bytes start like a console font (or a gzip stream, which may hold one).
+bool lookslikepsf(const std::uint8_t* data, std::size_t size);
+// False, with problem set, for bytes that are no whole console font.
+bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem);
+// The glyph of a code point: the first the Unicode table gives for it; without
+// a table, the glyph at that position. -1 when the font has none.
+long psfglyph(const ConsoleFont& font, std::uint32_t codepoint);
+// Codes 0..127 as the PC's characters, each glyph the font's full cell.
+GlyphSet psfglyphs(const ConsoleFont& font);

@@ -1,0 +1,155 @@
+#include "qvg/spritesheet.h"
+
+#include <algorithm>
+
+#include "formats/bytes.h"
+#include "toolkit/spritesource.h"
+
+namespace {
+
+std::vector<std::uint8_t> blockof(const CellGrid& grid, int cell, int width, int height) {
+    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + static_cast<std::size_t>(width) * height);
+    putle16(block.data(), static_cast<std::uint16_t>(width));
+    putle16(block.data() + 2, static_cast<std::uint16_t>(height));
+    cutcell(grid, cell, width, height, block.data() + BLOCK_HEADER_BYTES);
+    return block;
+}
+
+std::string sizetext(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+}  // namespace
+
+bool cutsheet(const IndexedPicture& sheet, const CutOptions& options, SpriteSet& sprites, std::string& problem) {
+    sprites = SpriteSet{};
+    sprites.palette = sheet.palette;
+    SizeRecord record;
+    const bool userecord = options.record && options.cellwidth == 0 && !options.trim;
+    if (userecord && !parserecord(*options.record, record)) {
+        problem = "its sprite size record is damaged; give --cell WxH";
+        return false;
+    }
+    CellGrid grid{sheet.pixels.data(), sheet.width, sheet.height, options.cellwidth, options.cellheight};
+    if (userecord) {
+        grid.cellwidth = record.cellwidth;
+        grid.cellheight = record.cellheight;
+    }
+    if (grid.cellwidth == 0) {
+        problem = "no cell size: give --cell WxH";
+        return false;
+    }
+    if (grid.cellwidth > BLOCK_MAX_WIDTH || grid.cellheight > BLOCK_MAX_HEIGHT) {
+        problem = "cells of " + sizetext(grid.cellwidth, grid.cellheight) + " pixels; a sprite is at most 320 x 200";
+        return false;
+    }
+    if (grid.cells() == 0) {
+        problem = "the picture (" + sizetext(sheet.width, sheet.height) + ") is smaller than one cell (" +
+                  sizetext(grid.cellwidth, grid.cellheight) + ")";
+        return false;
+    }
+    int x = 0, y = 0;
+    if (inkoutside(grid, x, y)) {
+        problem = "pixels at (" + std::to_string(x) + ", " + std::to_string(y) + ") lie outside the grid of " +
+                  sizetext(grid.cellwidth, grid.cellheight) + " cells";
+        return false;
+    }
+    for (int cell = 0; cell < grid.cells(); ++cell) {
+        const int slot = cell + 1;
+        int right = 0, bottom = 0;
+        inkextent(grid, cell, right, bottom);
+        const SizeRecord::Item* recorded = userecord && slot < SPRITE_SLOTS ? record.find(slot) : nullptr;
+        if (right == 0 && !recorded) continue;
+        if (slot >= SPRITE_SLOTS) {
+            problem = "cell " + std::to_string(slot) + " holds pixels, but a sprite file has slots 1 to 199 only";
+            return false;
+        }
+        int width = options.trim ? right : grid.cellwidth, height = options.trim ? bottom : grid.cellheight;
+        if (recorded) {
+            width = std::clamp(std::max(recorded->width, right), 1, grid.cellwidth);
+            height = std::clamp(std::max(recorded->height, bottom), 1, grid.cellheight);
+        }
+        sprites.blocks[slot] = blockof(grid, cell, width, height);
+    }
+    return true;
+}
+
+bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPicture& sheet, std::string& recordout,
+               std::string& problem) {
+    SizeRecord record;
+    int lastslot = 0, widest = 1, tallest = 1;
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        const std::vector<std::uint8_t>& block = sprites.blocks[slot];
+        if (block.empty()) continue;
+        const int width = getle16(block.data()), height = getle16(block.data() + 2);
+        record.items.push_back({slot, width, height});
+        widest = std::max(widest, width);
+        tallest = std::max(tallest, height);
+        lastslot = slot;
+    }
+    record.cellwidth = options.cellwidth ? options.cellwidth : widest;
+    record.cellheight = options.cellheight ? options.cellheight : tallest;
+    record.columns = options.columns ? options.columns : SHEET_COLUMNS;
+    for (const SizeRecord::Item& item : record.items)
+        if (item.width > record.cellwidth || item.height > record.cellheight) {
+            problem = "the sprite of slot " + std::to_string(item.index) + " (" + sizetext(item.width, item.height) +
+                      ") does not fit the cell of " + sizetext(record.cellwidth, record.cellheight);
+            return false;
+        }
+    const int rows = std::max(1, (lastslot + record.columns - 1) / record.columns);
+    if (std::int64_t{record.columns} * record.cellwidth > PNG_MAX_SIDE || std::int64_t{rows} * record.cellheight > PNG_MAX_SIDE) {
+        problem = "the sheet would be larger than " + std::to_string(PNG_MAX_SIDE) + " pixels a side";
+        return false;
+    }
+    sheet = IndexedPicture{};
+    sheet.palette = sprites.palette;
+    sheet.width = record.columns * record.cellwidth;
+    sheet.height = rows * record.cellheight;
+    sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
+    for (const SizeRecord::Item& item : record.items) {
+        const int cell = item.index - 1;
+        const int left = cell % record.columns * record.cellwidth, top = cell / record.columns * record.cellheight;
+        const std::uint8_t* pixels = sprites.blocks[item.index].data() + BLOCK_HEADER_BYTES;
+        for (int y = 0; y < item.height; ++y)
+            std::copy(pixels + static_cast<std::size_t>(y) * item.width,
+                      pixels + static_cast<std::size_t>(y + 1) * item.width,
+                      sheet.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * sheet.width + left);
+    }
+    recordout = recordtext(record);
+    return true;
+}
+
+bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string& problem) {
+    sprites = SpriteSet{};
+    FileHandle handle = NOFILE;
+    const int code = fileopen(filename, OpenMode::read, handle);
+    if (code != DOS_OK) {
+        problem = code == DOS_ACCESS_DENIED ? "cannot be read (access denied)" : "cannot be opened (no such file)";
+        return false;
+    }
+    SpriteTable table{};
+    SpriteSource source = spritesource(handle);
+    const bool loaded = loadspritesfrom(source, sprites.palette, table);
+    fileclose(handle);
+    if (!loaded) {
+        problem = "not a sprite file";
+        return false;
+    }
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        if (spriteinuse[slot] != 1 || !table[slot]) continue;
+        const Block* block = table[slot];
+        sprites.blocks[slot].assign(block, block + BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block));
+    }
+    releasesprites(table);
+    return true;
+}
+
+bool savespriteset(const std::string& filename, const SpriteSet& sprites) {
+    SpriteTable table{};
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        const bool used = !sprites.blocks[slot].empty();
+        spriteinuse[slot] = used ? 1 : 0;
+        table[slot] = used ? const_cast<Block*>(sprites.blocks[slot].data()) : nullptr;
+    }
+    const bool saved = savespritefile(filename.c_str(), sprites.palette, table);
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) spriteinuse[slot] = 0;
+    return saved;
+}

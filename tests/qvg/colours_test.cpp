@@ -1,0 +1,99 @@
+// From PNG colours to indices: kept, mapped to a palette, or quantised with
+// colour 0 for the transparent pixels and for nothing else.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "qvg/colours.h"
+
+namespace {
+
+PngPicture truecolour(int width, int height) {
+    PngPicture png;
+    png.width = width;
+    png.height = height;
+    png.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    return png;
+}
+
+// Many colours (more than 255 in 6 bits), alpha falling across the picture.
+PngPicture gradient() {
+    PngPicture png = truecolour(64, 48);
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            std::uint8_t* p = &png.pixels[4 * (y * png.width + x)];
+            p[0] = static_cast<std::uint8_t>(x * 4);
+            p[1] = static_cast<std::uint8_t>(y * 5);
+            p[2] = static_cast<std::uint8_t>((x * y) & 255);
+            p[3] = static_cast<std::uint8_t>((x + y * 3) * 2 % 256);
+        }
+    return png;
+}
+
+TEST(Colours, QuantisedColourZeroExactlyWhereAlphaWasLow) {
+    for (bool dither : {false, true}) {
+        const PngPicture png = gradient();
+        IndexedPicture picture;
+        std::string problem;
+        ColourOptions options;
+        options.dither = dither;
+        ASSERT_TRUE(indexpicture(png, options, picture, problem)) << problem;
+        std::set<int> used;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+            ASSERT_EQ(picture.pixels[i] == 0, png.pixels[4 * i + 3] < 128) << "pixel " << i;
+            used.insert(picture.pixels[i]);
+        }
+        EXPECT_GT(used.size(), 100u);
+        for (std::uint8_t v : picture.palette) ASSERT_LE(v, 63);
+    }
+}
+
+TEST(Colours, FewColoursAreKeptExactlyInSixBits) {
+    PngPicture png = truecolour(3, 1);
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 0, 0, 0, 128, 255, 200};
+    png.pixels.assign(pixels, pixels + sizeof pixels);
+    png.pixels[11] = 255;
+    IndexedPicture picture;
+    std::string problem;
+    ASSERT_TRUE(indexpicture(png, {}, picture, problem)) << problem;
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{1, 0, 2}));
+    EXPECT_EQ(picture.palette[3], 63);
+    EXPECT_EQ(picture.palette[6], 0);
+    EXPECT_EQ(picture.palette[7], 32);  // 128 in 6 bits, rounded
+    EXPECT_EQ(picture.palette[8], 63);
+}
+
+TEST(Colours, IndexedKeepsIndicesAndRoundsItsPalette) {
+    PngPicture png;
+    png.width = 2;
+    png.height = 1;
+    png.indexed = true;
+    png.pixels = {0, 200};
+    png.colours = {255, 130, 2, 1, 2, 3};
+    IndexedPicture picture;
+    std::string problem;
+    ASSERT_TRUE(indexpicture(png, {}, picture, problem));
+    EXPECT_EQ(picture.pixels, png.pixels);
+    EXPECT_EQ((std::vector<int>{picture.palette[0], picture.palette[1], picture.palette[2], picture.palette[3]}),
+              (std::vector<int>{63, 32, 0, 0}));
+    for (int v = 0; v < 64; ++v) ASSERT_EQ(sixbit(eightbit(v)), v);
+}
+
+TEST(Colours, PaletteOptionMapsToNearestColourAboveZero) {
+    Palette palette{};
+    palette[3 * 5] = 63;                          // 5: red
+    palette[3 * 9 + 2] = 40;                      // 9: darkish blue
+    palette[3 * 200 + 0] = palette[3 * 200 + 1] = palette[3 * 200 + 2] = 1;  // 200: nearly black
+    PngPicture png = truecolour(4, 1);
+    const std::uint8_t pixels[] = {250, 10, 0, 255, 0, 0, 170, 255, 4, 4, 4, 255, 9, 9, 9, 100};
+    png.pixels.assign(pixels, pixels + sizeof pixels);
+    ColourOptions options;
+    options.palette = &palette;
+    IndexedPicture picture;
+    std::string problem;
+    ASSERT_TRUE(indexpicture(png, options, picture, problem));
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{5, 9, 200, 0}));
+    EXPECT_EQ(picture.palette, palette);
+}
+
+}  // namespace
