@@ -127,7 +127,7 @@ bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string&
     }
     SpriteTable table{};
     SpriteSource source = spritesource(handle);
-    const bool loaded = loadspritesfrom(source, sprites.palette, table);
+    const bool loaded = loadspritesfrom(source, sprites.palette.data(), table.data());
     fileclose(handle);
     if (!loaded) {
         problem = "not a sprite file";
