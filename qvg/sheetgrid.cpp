@@ -27,6 +27,7 @@ bool inkoutside(const CellGrid& grid, int& x, int& y) {
 }
 
 void cutcell(const CellGrid& grid, int cell, int width, int height, std::uint8_t* out) {
+    if (width <= 0) return;
     const int left = cell % grid.columns() * grid.cellwidth, top = cell / grid.columns() * grid.cellheight;
     for (int y = 0; y < height; ++y)
         std::memcpy(out + static_cast<std::size_t>(y) * width,
