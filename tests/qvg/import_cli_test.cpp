@@ -1,0 +1,238 @@
+// qvg's importing subcommands from the command line: round trips between our
+// files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/bytes.h"
+#include "formats/indexedpng.h"
+#include "qvg/pngread.h"
+#include "qvg/spritesheet.h"
+#include "tests/support/cli.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+RunResult qvg(const std::vector<std::string>& args, const std::string& cwd = "") {
+    RunOptions options;
+    options.cwd = cwd;
+    return runprogram(QVG_PATH, args, options);
+}
+
+#define EXPECT_RUNS(result) EXPECT_EQ((result).status, 0) << (result).err
+
+Bytes indexedpng(int width, int height, const Bytes& pixels, const Bytes& dac) {
+    Bytes png;
+    EXPECT_TRUE(encodeindexedpng(pixels.data(), width, height, width, dac.data(), png));
+    return png;
+}
+
+Bytes ramp() {
+    Bytes dac(768);
+    for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>((i * 5 + i / 3) % 64);
+    return dac;
+}
+
+PngPicture decoded(const std::string& path) {
+    const Bytes bytes = readbytes(path);
+    PngPicture png;
+    std::string problem;
+    EXPECT_TRUE(readpng(bytes.data(), bytes.size(), png, problem)) << path << ": " << problem;
+    return png;
+}
+
+Bytes block(int width, int height, int seed) {
+    Bytes b(4 + width * height);
+    putle16(b.data(), static_cast<std::uint16_t>(width));
+    putle16(b.data() + 2, static_cast<std::uint16_t>(height));
+    for (int i = 0; i < width * height; ++i) b[4 + i] = static_cast<std::uint8_t>((i * seed + seed) % 7 == 0 ? 0 : i + seed);
+    return b;
+}
+
+TEST(QvgSprites, SpriteFileToSheetAndBackIsByteIdentical) {
+    TempDir dir;
+    SpriteSet sprites;
+    const Bytes dac = ramp();
+    std::copy(dac.begin(), dac.end(), sprites.palette.begin());
+    sprites.blocks[1] = block(16, 9, 3);
+    sprites.blocks[2] = block(3, 20, 5);      // narrow and tall
+    sprites.blocks[40] = Bytes{2, 0, 2, 0, 0, 0, 0, 0};  // in use, every pixel colour 0
+    sprites.blocks[41] = block(1, 1, 1);
+    sprites.blocks[199] = block(7, 7, 11);    // the last slot
+    ASSERT_TRUE(savespriteset(dir.file("a.spr"), sprites));
+    EXPECT_RUNS(qvg({"sprites", "a.spr", "sheet.png"}, dir.path()));
+    EXPECT_RUNS(qvg({"sprites", "sheet.png", "b.spr"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("b.spr")), readbytes(dir.file("a.spr")));
+
+    const PngPicture sheet = decoded(dir.file("sheet.png"));
+    EXPECT_EQ(sheet.width, 16 * 16);
+    EXPECT_EQ(sheet.height, 13 * 20);  // 199 slots in rows of 16, cells of the largest sprite
+    ASSERT_TRUE(sheet.indexed);
+    EXPECT_EQ(sheet.pixels[20 * sheet.width + 16], sprites.blocks[2][4]);  // slot 2 at cell 2's top left
+
+    // Other columns and cells, and the same file again.
+    EXPECT_RUNS(qvg({"sprites", "a.spr", "wide.png", "--columns", "5", "--cell", "20x30"}, dir.path()));
+    EXPECT_EQ(decoded(dir.file("wide.png")).width, 100);
+    EXPECT_RUNS(qvg({"sprites", "wide.png", "c.spr"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("c.spr")), readbytes(dir.file("a.spr")));
+}
+
+TEST(QvgSprites, SheetCutIntoCellsWithAndWithoutTrim) {
+    TempDir dir;
+    // 3 x 2 cells of 4 x 3: cell 1 full, cell 2 blank, cell 3 a 2 x 2 corner,
+    // cell 4 a pixel at its bottom right, cells 5 and 6 blank.
+    const int width = 12, height = 6;
+    Bytes pixels(width * height, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) pixels[y * width + x] = 9;
+    pixels[0 * width + 8] = pixels[1 * width + 9] = 4;
+    pixels[5 * width + 3] = 200;
+    writebytes(dir.file("sheet.png"), indexedpng(width, height, pixels, ramp()));
+
+    EXPECT_RUNS(qvg({"sprites", "sheet.png", "full.spr", "--cell", "4x3"}, dir.path()));
+    EXPECT_RUNS(qvg({"sprites", "sheet.png", "trim.spr", "--cell", "4x3", "--trim"}, dir.path()));
+    SpriteSet full, trim;
+    std::string problem;
+    ASSERT_TRUE(loadspriteset(dir.file("full.spr"), full, problem)) << problem;
+    ASSERT_TRUE(loadspriteset(dir.file("trim.spr"), trim, problem)) << problem;
+    const int used[] = {1, 3, 4};
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        const bool inuse = slot == 1 || slot == 3 || slot == 4;
+        EXPECT_EQ(full.blocks[slot].empty(), !inuse) << slot;
+        EXPECT_EQ(trim.blocks[slot].empty(), !inuse) << slot;
+    }
+    for (int slot : used) EXPECT_EQ(getle16(full.blocks[slot].data()) * 10 + getle16(full.blocks[slot].data() + 2), 43);
+    EXPECT_EQ(trim.blocks[1], block(4, 3, 0).size() == 16 ? full.blocks[1] : Bytes{});
+    EXPECT_EQ(trim.blocks[3], (Bytes{2, 0, 2, 0, 4, 0, 0, 4}));
+    EXPECT_EQ(trim.blocks[4], (Bytes{4, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200}));
+    // Indices and palette kept: the palette rounded back from 8 bits is the DAC's.
+    const Bytes dac = ramp();
+    EXPECT_TRUE(std::equal(dac.begin(), dac.end(), full.palette.begin()));
+}
+
+TEST(QvgFont, FontToGridAndBackIsByteIdentical) {
+    TempDir dir;
+    EXPECT_RUNS(qvg({"font", "/usr/share/consolefonts/Uni3-Terminus20x10.psf.gz", "a.vgf"}, dir.path()));
+    EXPECT_RUNS(qvg({"font", "a.vgf", "grid.png"}, dir.path()));
+    EXPECT_RUNS(qvg({"font", "grid.png", "b.vgf"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("b.vgf")), readbytes(dir.file("a.vgf")));
+    const PngPicture grid = decoded(dir.file("grid.png"));
+    EXPECT_EQ(grid.width, 16 * 10);
+    EXPECT_EQ(grid.height, 8 * 20);
+}
+
+TEST(QvgFont, HandDrawnGridTakesWidthsFromItsInk) {
+    TempDir dir;
+    // Cells of 6 x 4: 'A' (65) three columns of ink, '!' (33) one; all else blank.
+    const int width = 16 * 6, height = 8 * 4;
+    Bytes pixels(width * height, 0);
+    auto ink = [&](int code, int x, int y) { pixels[(code / 16 * 4 + y) * width + code % 16 * 6 + x] = 1; };
+    ink(65, 0, 0), ink(65, 2, 3), ink(33, 0, 1);
+    writebytes(dir.file("grid.png"), indexedpng(width, height, pixels, ramp()));
+    auto glyphsize = [&](const std::string& font, int code) {
+        const Bytes bytes = readbytes(dir.file(font));
+        const int table = getle16(bytes.data() + 15), record = getle16(bytes.data() + table + 2 * code);
+        return std::to_string(getle16(bytes.data() + record)) + "x" + std::to_string(getle16(bytes.data() + record + 2));
+    };
+    EXPECT_RUNS(qvg({"font", "grid.png", "plain.vgf"}, dir.path()));
+    EXPECT_EQ(glyphsize("plain.vgf", 65), "3x4");
+    EXPECT_EQ(glyphsize("plain.vgf", 33), "1x4");
+    EXPECT_EQ(glyphsize("plain.vgf", 32), "3x4");  // a blank space: half a cell
+    EXPECT_EQ(glyphsize("plain.vgf", 66), "0x0");
+    EXPECT_RUNS(qvg({"font", "grid.png", "spaced.vgf", "--spacing", "2"}, dir.path()));
+    EXPECT_EQ(glyphsize("spaced.vgf", 65), "5x4");
+    EXPECT_RUNS(qvg({"font", "grid.png", "fixed.vgf", "--fixed"}, dir.path()));
+    EXPECT_EQ(glyphsize("fixed.vgf", 33), "6x4");
+    EXPECT_EQ(glyphsize("fixed.vgf", 66), "6x4");
+    EXPECT_RUNS(qvg({"font", "grid.png", "cell.vgf", "--cell", "3x2"}, dir.path()));
+    EXPECT_EQ(glyphsize("cell.vgf", 0), "1x2");  // 'A''s ink, now in the cell of code 0
+}
+
+TEST(QvgBlock, PictureToBlockAndPaletteAndBack) {
+    TempDir dir;
+    const int width = 13, height = 7;
+    Bytes pixels(width * height);
+    for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<std::uint8_t>(i * 3);
+    const Bytes dac = ramp();
+    writebytes(dir.file("pic.png"), indexedpng(width, height, pixels, dac));
+    EXPECT_RUNS(qvg({"block", "pic.png", "out"}, dir.path()));
+    Bytes expected = {13, 0, 7, 0};
+    expected.insert(expected.end(), pixels.begin(), pixels.end());
+    EXPECT_EQ(readbytes(dir.file("out.BLK")), expected);
+    EXPECT_EQ(readbytes(dir.file("out.PAL")), dac);
+    // Back to a picture with qvg show, in the palette beside the block.
+    EXPECT_RUNS(qvg({"show", "out.BLK", "-o", "back.png"}, dir.path()));
+    const PngPicture back = decoded(dir.file("back.png"));
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.pixels, pixels);
+    EXPECT_EQ(back.colours, decoded(dir.file("pic.png")).colours);
+}
+
+TEST(QvgCel, TilesnapTurnsQvgsCelIntoTheSamePixels) {
+    TempDir dir;
+    const int width = 320, height = 200;  // the largest block, pixel part over many copy chunks
+    Bytes pixels(width * height);
+    for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<std::uint8_t>(i / 7 + i % 5);
+    const Bytes dac = ramp();
+    writebytes(dir.file("pic.png"), indexedpng(width, height, pixels, dac));
+    EXPECT_RUNS(qvg({"cel", "pic.png", "PIC.CEL"}, dir.path()));
+    RunOptions options;
+    options.cwd = dir.path();
+    const RunResult snap = runprogram(TILESNAP_PATH, {"PIC", "OUT"}, options);
+    ASSERT_EQ(snap.status, 0) << snap.out;
+    Bytes expected = {64, 1, 200, 0};
+    expected.insert(expected.end(), pixels.begin(), pixels.end());
+    EXPECT_EQ(readbytes(dir.file("OUT.BLK")), expected);
+    EXPECT_EQ(readbytes(dir.file("OUT.PAL")), dac);
+}
+
+TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
+    TempDir dir;
+    writebytes(dir.file("big.png"), indexedpng(321, 200, Bytes(321 * 200, 1), ramp()));
+    writebytes(dir.file("small.png"), indexedpng(8, 8, Bytes(64, 1), ramp()));
+    Bytes cut = readbytes(dir.file("small.png"));
+    cut.resize(cut.size() - 20);
+    writebytes(dir.file("cut.png"), cut);
+    writetext(dir.file("text.png"), "not a picture");
+    writetext(dir.file("bad.pal"), "short");
+    Bytes many(64 * 32, 0);
+    many[64 * 31 + 63] = 5;  // ink in cell 256 of 2 x 2 cells: past slot 199
+    writebytes(dir.file("many.png"), indexedpng(64, 32, many, ramp()));
+    struct Case {
+        std::vector<std::string> args;
+        std::string names;  // the file the message names
+        std::string says;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {{"block", "big.png", "out"}, "big.png", "321 x 200", {"out.BLK", "out.PAL"}},
+        {{"block", "missing.png", "out"}, "missing.png", "", {"out.BLK", "out.PAL"}},
+        {{"block", "text.png", "out"}, "text.png", "not a PNG", {"out.BLK", "out.PAL"}},
+        {{"cel", "cut.png", "OUT.CEL"}, "cut.png", "damaged", {"OUT.CEL"}},
+        {{"cel", "small.png", "OUT.CEL", "--palette", "bad.pal"}, "bad.pal", "768", {"OUT.CEL"}},
+        {{"sprites", "small.png", "out.spr"}, "small.png", "--cell", {"out.spr"}},
+        {{"sprites", "many.png", "out.spr", "--cell", "2x2"}, "many.png", "199", {"out.spr"}},
+        {{"sprites", "small.png", "nodir/out.spr", "--cell", "4x4"}, "nodir/out.spr", "", {}},
+        {{"font", "small.png", "out.vgf"}, "small.png", "16 x 8", {"out.vgf"}},
+        {{"font", "text.png", "out.vgf"}, "text.png", "FreeType", {"out.vgf"}},
+        {{"font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "out.vgf"}, "DejaVuSans.ttf", "--size", {"out.vgf"}},
+        {{"font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "out.vgf", "--size", "64"}, "DejaVuSans.ttf",
+         "64 x 64", {"out.vgf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const RunResult result = qvg(c.args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+        EXPECT_EQ(result.err.rfind("qvg " + c.args[0] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.names), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        for (const std::string& name : c.absent) EXPECT_FALSE(fileexists(dir.file(name))) << name;
+    }
+}
+
+}  // namespace
