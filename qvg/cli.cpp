@@ -15,6 +15,10 @@ const Subcommand* const SUBCOMMANDS[] = {
     &VIEW_COMMAND,
     &INFO_COMMAND,
     &CAT_COMMAND,
+    &SPRITES_COMMAND,
+    &BLOCK_COMMAND,
+    &CEL_COMMAND,
+    &FONT_COMMAND,
 };
 
 const Subcommand* findsubcommand(std::string_view name) {

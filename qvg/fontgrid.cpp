@@ -64,13 +64,13 @@ bool glyphsfromgrid(const std::vector<std::uint8_t>& set, int width, int height,
             std::copy_n(set.begin() + static_cast<std::ptrdiff_t>(y) * width, first.width,
                         cropped.begin() + static_cast<std::ptrdiff_t>(y) * first.width);
         first.pixels = cropped.data();
-        CellGrid whole{set.data(), width, height, GRID_COLUMNS * grid.cellwidth, GRID_ROWS * grid.cellheight};
-        int x = 0, y = 0;
-        if (inkoutside(whole, x, y)) {
-            problem = "pixels at (" + std::to_string(x) + ", " + std::to_string(y) + ") lie outside the 16 x 8 cells of " +
-                      sizetext(grid.cellwidth, grid.cellheight);
-            return false;
-        }
+        for (int y = 0; y < height; ++y)
+            for (int x = y < first.height ? first.width : 0; x < width; ++x)
+                if (set[static_cast<std::size_t>(y) * width + x] != 0) {
+                    problem = "pixels at (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ") lie outside the 16 x 8 cells of " + sizetext(grid.cellwidth, grid.cellheight);
+                    return false;
+                }
     }
     for (int code = 0; code < FONT_GLYPHS; ++code) {
         int right = 0, bottom = 0;

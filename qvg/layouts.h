@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "formats/bytes.h"
+#include "formats/cel.h"
 #include "formats/image.h"
 
-// A CEL picture: magic word, width, height, 26 more header bytes, the palette
-// (6-bit values), then width x height pixels.
-constexpr std::uint16_t CEL_MAGIC = 0x9119;
-constexpr std::size_t CEL_HEADER_BYTES = 32;
-constexpr std::size_t CEL_PIXELS_AT = CEL_HEADER_BYTES + PALETTE_BYTES;
+// A CEL picture (formats/cel.h): the pixels follow the header and palette.
+constexpr std::size_t CEL_PIXELS_AT = CEL_PIXELS_OFFSET;
 
 // A sprite file: a word, the 13-byte magic, the palette, a count, then the slots.
 constexpr std::size_t SPRITE_MAGIC_AT = 2;

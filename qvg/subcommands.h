@@ -6,3 +6,7 @@ extern const Subcommand SHOW_COMMAND;
 extern const Subcommand VIEW_COMMAND;
 extern const Subcommand INFO_COMMAND;
 extern const Subcommand CAT_COMMAND;
+extern const Subcommand SPRITES_COMMAND;
+extern const Subcommand BLOCK_COMMAND;
+extern const Subcommand CEL_COMMAND;
+extern const Subcommand FONT_COMMAND;

@@ -2,14 +2,15 @@
 // files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "formats/bytes.h"
 #include "formats/indexedpng.h"
-#include "qvg/pngread.h"
-#include "qvg/spritesheet.h"
+#include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
+#include "toolkit/blocks.h"
 
 namespace {
 
@@ -35,12 +36,36 @@ Bytes ramp() {
     return dac;
 }
 
-PngPicture decoded(const std::string& path) {
-    const Bytes bytes = readbytes(path);
-    PngPicture png;
-    std::string problem;
-    EXPECT_TRUE(readpng(bytes.data(), bytes.size(), png, problem)) << path << ": " << problem;
+DecodedPng decoded(const std::string& path) {
+    DecodedPng png;
+    EXPECT_TRUE(decodepng(readbytes(path), png)) << path;
     return png;
+}
+
+// A sprite file's palette and slots, as the toolkit writes and loads them.
+struct SpriteSet {
+    Palette palette{};
+    std::array<Bytes, SPRITE_SLOTS> blocks;
+};
+
+void savesprites(const std::string& path, SpriteSet& set) {
+    SpriteTable table{};
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
+        spriteinuse[slot] = set.blocks[slot].empty() ? 0 : 1;
+        table[slot] = set.blocks[slot].empty() ? nullptr : set.blocks[slot].data();
+    }
+    ASSERT_TRUE(savespritefile(path.c_str(), set.palette, table));
+}
+
+SpriteSet loadsprites(const std::string& path) {
+    SpriteSet set;
+    SpriteTable table{};
+    loadspritefile(set.palette, path.c_str(), table);
+    for (int slot = 1; slot < SPRITE_SLOTS; ++slot)
+        if (spriteinuse[slot] == 1)
+            set.blocks[slot].assign(table[slot], table[slot] + 4 + blockwidth(table[slot]) * blockheight(table[slot]));
+    releasesprites(table);
+    return set;
 }
 
 Bytes block(int width, int height, int seed) {
@@ -61,16 +86,15 @@ TEST(QvgSprites, SpriteFileToSheetAndBackIsByteIdentical) {
     sprites.blocks[40] = Bytes{2, 0, 2, 0, 0, 0, 0, 0};  // in use, every pixel colour 0
     sprites.blocks[41] = block(1, 1, 1);
     sprites.blocks[199] = block(7, 7, 11);    // the last slot
-    ASSERT_TRUE(savespriteset(dir.file("a.spr"), sprites));
+    savesprites(dir.file("a.spr"), sprites);
     EXPECT_RUNS(qvg({"sprites", "a.spr", "sheet.png"}, dir.path()));
     EXPECT_RUNS(qvg({"sprites", "sheet.png", "b.spr"}, dir.path()));
     EXPECT_EQ(readbytes(dir.file("b.spr")), readbytes(dir.file("a.spr")));
 
-    const PngPicture sheet = decoded(dir.file("sheet.png"));
+    const DecodedPng sheet = decoded(dir.file("sheet.png"));
     EXPECT_EQ(sheet.width, 16 * 16);
     EXPECT_EQ(sheet.height, 13 * 20);  // 199 slots in rows of 16, cells of the largest sprite
-    ASSERT_TRUE(sheet.indexed);
-    EXPECT_EQ(sheet.pixels[20 * sheet.width + 16], sprites.blocks[2][4]);  // slot 2 at cell 2's top left
+    EXPECT_EQ(sheet.pixels[16], sprites.blocks[2][4]);  // slot 2 at the top left of the second cell
 
     // Other columns and cells, and the same file again.
     EXPECT_RUNS(qvg({"sprites", "a.spr", "wide.png", "--columns", "5", "--cell", "20x30"}, dir.path()));
@@ -93,10 +117,7 @@ TEST(QvgSprites, SheetCutIntoCellsWithAndWithoutTrim) {
 
     EXPECT_RUNS(qvg({"sprites", "sheet.png", "full.spr", "--cell", "4x3"}, dir.path()));
     EXPECT_RUNS(qvg({"sprites", "sheet.png", "trim.spr", "--cell", "4x3", "--trim"}, dir.path()));
-    SpriteSet full, trim;
-    std::string problem;
-    ASSERT_TRUE(loadspriteset(dir.file("full.spr"), full, problem)) << problem;
-    ASSERT_TRUE(loadspriteset(dir.file("trim.spr"), trim, problem)) << problem;
+    const SpriteSet full = loadsprites(dir.file("full.spr")), trim = loadsprites(dir.file("trim.spr"));
     const int used[] = {1, 3, 4};
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         const bool inuse = slot == 1 || slot == 3 || slot == 4;
@@ -104,7 +125,7 @@ TEST(QvgSprites, SheetCutIntoCellsWithAndWithoutTrim) {
         EXPECT_EQ(trim.blocks[slot].empty(), !inuse) << slot;
     }
     for (int slot : used) EXPECT_EQ(getle16(full.blocks[slot].data()) * 10 + getle16(full.blocks[slot].data() + 2), 43);
-    EXPECT_EQ(trim.blocks[1], block(4, 3, 0).size() == 16 ? full.blocks[1] : Bytes{});
+    EXPECT_EQ(trim.blocks[1], full.blocks[1]);
     EXPECT_EQ(trim.blocks[3], (Bytes{2, 0, 2, 0, 4, 0, 0, 4}));
     EXPECT_EQ(trim.blocks[4], (Bytes{4, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200}));
     // Indices and palette kept: the palette rounded back from 8 bits is the DAC's.
@@ -118,7 +139,7 @@ TEST(QvgFont, FontToGridAndBackIsByteIdentical) {
     EXPECT_RUNS(qvg({"font", "a.vgf", "grid.png"}, dir.path()));
     EXPECT_RUNS(qvg({"font", "grid.png", "b.vgf"}, dir.path()));
     EXPECT_EQ(readbytes(dir.file("b.vgf")), readbytes(dir.file("a.vgf")));
-    const PngPicture grid = decoded(dir.file("grid.png"));
+    const DecodedPng grid = decoded(dir.file("grid.png"));
     EXPECT_EQ(grid.width, 16 * 10);
     EXPECT_EQ(grid.height, 8 * 20);
 }
@@ -146,8 +167,12 @@ TEST(QvgFont, HandDrawnGridTakesWidthsFromItsInk) {
     EXPECT_RUNS(qvg({"font", "grid.png", "fixed.vgf", "--fixed"}, dir.path()));
     EXPECT_EQ(glyphsize("fixed.vgf", 33), "6x4");
     EXPECT_EQ(glyphsize("fixed.vgf", 66), "6x4");
-    EXPECT_RUNS(qvg({"font", "grid.png", "cell.vgf", "--cell", "3x2"}, dir.path()));
-    EXPECT_EQ(glyphsize("cell.vgf", 0), "1x2");  // 'A''s ink, now in the cell of code 0
+    EXPECT_RUNS(qvg({"font", "grid.png", "cell.vgf", "--cell", "6x4"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("cell.vgf")), readbytes(dir.file("plain.vgf")));
+    // Smaller cells leave 'A' outside the first 16 x 8 of them.
+    const RunResult small = qvg({"font", "grid.png", "small.vgf", "--cell", "3x2"}, dir.path());
+    EXPECT_EQ(small.status, 1);
+    EXPECT_NE(small.err.find("outside the 16 x 8 cells of 3 x 2"), std::string::npos) << small.err;
 }
 
 TEST(QvgBlock, PictureToBlockAndPaletteAndBack) {
@@ -164,7 +189,7 @@ TEST(QvgBlock, PictureToBlockAndPaletteAndBack) {
     EXPECT_EQ(readbytes(dir.file("out.PAL")), dac);
     // Back to a picture with qvg show, in the palette beside the block.
     EXPECT_RUNS(qvg({"show", "out.BLK", "-o", "back.png"}, dir.path()));
-    const PngPicture back = decoded(dir.file("back.png"));
+    const DecodedPng back = decoded(dir.file("back.png"));
     EXPECT_EQ(back.width, width);
     EXPECT_EQ(back.pixels, pixels);
     EXPECT_EQ(back.colours, decoded(dir.file("pic.png")).colours);
