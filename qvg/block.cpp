@@ -36,10 +36,10 @@ int run(const Args& arguments) {
                             " pixels; a block is at most 320 x 200");
     IndexedPicture picture;
     if (!indexpng(NAME, in, png, colours, picture)) return 1;
-    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES);
+    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + picture.pixels.size());
     putle16(block.data(), static_cast<std::uint16_t>(picture.width));
     putle16(block.data() + 2, static_cast<std::uint16_t>(picture.height));
-    block.insert(block.end(), picture.pixels.begin(), picture.pixels.end());
+    std::copy(picture.pixels.begin(), picture.pixels.end(), block.begin() + BLOCK_HEADER_BYTES);
     // The extensions are added in capitals, as the CEL converter adds them.
     const std::string blockname = out + ".BLK", palettename = out + ".PAL";
     if (!saveoutput(NAME, blockname, block)) return 1;
