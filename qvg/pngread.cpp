@@ -78,12 +78,33 @@ bool decode(png_structp png, png_infop info, PngPicture& picture, std::string& p
     return true;
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Every chunk's length must lie within the file: libpng allocates a chunk's
+// declared length before reading it, so a few bytes could claim gigabytes.
+bool chunksfit(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (size - at >= 12) {
+        const std::uint32_t length = be32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t{length};
+    }
+    return true;  // no IEND: libpng says where the file ends
+}
+
 }  // namespace
 
 bool readpng(const std::uint8_t* data, std::size_t size, PngPicture& picture, std::string& problem) {
     picture = PngPicture{};
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         problem = "not a PNG picture";
+        return false;
+    }
+    if (!chunksfit(data, size)) {
+        problem = "damaged PNG: a chunk runs past the end of the file";
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, onerror, onwarning);
