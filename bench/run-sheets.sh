@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
 qvg="$build/bin/qvg"
+convert=/usr/bin/convert  # Debian's imagemagick, whatever else PATH holds
 work=$(mktemp -d "${TMPDIR:-/tmp}/sheets-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -14,7 +15,7 @@ cd "$work"
 echo "qvg sprites: preparing a 1024 x 1024 sheet of 199 sprites in $work"
 "$build/bin/makesheet" sheet.png
 "$qvg" sprites sheet.png sheet.spr --cell 64x64
-convert sheet.png -depth 8 gray:sheet.raw
+"$convert" sheet.png -depth 8 gray:sheet.raw
 [[ $(stat -c %s sheet.raw) -eq $((1024 * 1024)) ]] || { echo "convert did not give 1024 x 1024 bytes" >&2; exit 1; }
 
 csv() { echo "$work/$1.csv"; }
@@ -22,8 +23,8 @@ median() { awk -F, -v name="$2" 'NR > 1 && $1 == name { print $4 }' "$(csv "$1")
 fast() { hyperfine -N --warmup 3 --min-runs 20 --style basic --export-csv "$(csv "$1")" "${@:2}" >/dev/null; }
 
 echo "qvg sprites: timing (hyperfine)"
-fast import -n qvg "$qvg sprites sheet.png import.spr --cell 64x64" -n convert "convert sheet.png -depth 8 gray:import.raw"
-fast export -n qvg "$qvg sprites sheet.spr export.png" -n convert "convert -size 1024x1024 -depth 8 gray:sheet.raw export-im.png"
+fast import -n qvg "$qvg sprites sheet.png import.spr --cell 64x64" -n convert "$convert sheet.png -depth 8 gray:import.raw"
+fast export -n qvg "$qvg sprites sheet.spr export.png" -n convert "$convert -size 1024x1024 -depth 8 gray:sheet.raw export-im.png"
 
 ms() { awk -v s="$1" 'BEGIN { printf "%8.1f ms", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%5.2f", a / b }'; }
