@@ -14,3 +14,6 @@ for step in demo-hoard.sh demo-tilesnap.sh demo-glyphmill.sh demo-scene.sh demo-
 done
 echo
 echo "Demo output is in $out"
+if [[ -f "$root/build-web/index.html" ]]; then
+  echo "The viewer page is $root/build-web/index.html: open it in a browser and drop any of these files on it"
+fi

@@ -116,6 +116,7 @@ function chosenscale() {
 function clearpicture() {
   canvas.width = 0;
   canvas.height = 0;
+  $('timing').textContent = '';
   $('save').disabled = true;
 }
 
@@ -211,7 +212,8 @@ async function openfiles(files) {
     if (m._viewerprotected() && $('password').value) return unlock();
     return listlibrary(m);
   }
-  show(m, main.name, palette ? ` (colours of ${palette.name})` : '', started);
+  const coloured = palette && text(m, m._viewerkind()) === 'block';
+  show(m, main.name, coloured ? ` (colours of ${palette.name})` : '', started);
 }
 
 // Draws the picture the module holds and says what it is and how long it took.
