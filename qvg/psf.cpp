@@ -183,7 +183,6 @@ bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std:
 }
 
 long psfglyph(const ConsoleFont& font, std::uint32_t codepoint) {
-    if (!font.hasunicode) return codepoint < font.glyphcount ? static_cast<long>(codepoint) : -1;
     for (const auto& [point, glyph] : font.unicode)
         if (point == codepoint) return static_cast<long>(glyph);
     return -1;
@@ -193,7 +192,10 @@ GlyphSet psfglyphs(const ConsoleFont& font) {
     GlyphSet glyphs;
     const std::size_t rowbytes = (static_cast<std::size_t>(font.width) + 7) / 8;
     for (int code = 1; code < FONT_GLYPHS; ++code) {
-        const long glyph = psfglyph(font, codepointof(code));
+        // A font without a table is in the PC's own order, as the VGA's was.
+        const long glyph = font.hasunicode ? psfglyph(font, codepointof(code))
+                           : static_cast<std::size_t>(code) < font.glyphcount ? code
+                                                                              : -1;
         if (glyph < 0) continue;
         GlyphPicture& picture = glyphs[code];
         picture.width = font.width;

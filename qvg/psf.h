@@ -25,8 +25,10 @@ struct ConsoleFont {
 bool lookslikepsf(const std::uint8_t* data, std::size_t size);
 // False, with problem set, for bytes that are no whole console font.
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem);
-// The glyph of a code point: the first the Unicode table gives for it; without
-// a table, the glyph at that position. -1 when the font has none.
+// The glyph of a code point: the first the Unicode table gives for it; -1
+// when the table gives none.
 long psfglyph(const ConsoleFont& font, std::uint32_t codepoint);
-// Codes 0..127 as the PC's characters, each glyph the font's full cell.
+// Codes 1..127 as the PC's characters, each glyph the font's full cell: looked
+// up by code point in the Unicode table, or in a font without one the glyph
+// at the code's own position (the PC's order).
 GlyphSet psfglyphs(const ConsoleFont& font);
