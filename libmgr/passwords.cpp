@@ -8,10 +8,7 @@
 bool passwordexists() { return currentpassword.find_first_not_of(' ') != std::string::npos; }
 
 bool checkaccess(std::string_view entered) {
-    if (!passwordexists()) return true;
-    std::string padded = uppercase(entered.substr(0, PASSWORD_LENGTH));
-    padded.resize(PASSWORD_LENGTH, ' ');
-    if (padded == currentpassword) return true;
+    if (!passwordexists() || passwordopens(libraryheader.password, libraryheader.seed, entered)) return true;
     say("Incorrect password entered. Access Denied!");
     return false;
 }
