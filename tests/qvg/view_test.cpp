@@ -22,7 +22,7 @@ const std::string QVG = QVG_PATH;
 
 // qvg view, ended by timeout should a key never arrive, so that no test waits forever.
 std::future<RunResult> startview(const TempDir& dir, const std::vector<std::string>& args) {
-    std::vector<std::string> command = {"30", QVG, "view"};
+    std::vector<std::string> command = {"-k", "5", "30", QVG, "view"};
     command.insert(command.end(), args.begin(), args.end());
     return std::async(std::launch::async,
                       [&dir, command] { return runprogram("/usr/bin/timeout", command, {dir.path()}); });
@@ -77,27 +77,31 @@ bool showsscreen(unsigned long window, const std::vector<std::uint32_t>& wanted)
     return false;
 }
 
-void key(unsigned long window, const char* name) {
-    xdotool({"windowfocus", "--sync", std::to_string(window)});
-    xdotool({"key", name});  // to the focused window
+// xdotool, stopped after five seconds: a focus wait on a window that is
+// closing would otherwise wait for ever. True when it did what was asked.
+bool xdo(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"5", "/usr/bin/xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    return runprogram("/usr/bin/timeout", command).status == 0;
 }
 
-// Sends the key that ends the view until the program has ended (a key sent
-// while the window is still taking focus can be lost), at most 20 times.
+// A key to the view's window, focused first.
+void key(unsigned long window, const char* name) {
+    ASSERT_TRUE(xdo({"windowfocus", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(xdo({"key", name}));  // to the focused window
+}
+
+// Sends the key that ends the view and waits for the program to end; a key
+// sent while the window was still taking focus can be lost, so while the
+// window is still there it is sent again, a few times.
 RunResult endwith(unsigned long window, const char* name, std::future<RunResult>& run) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        try {
-            key(window, name);
-        } catch (const std::exception&) {
-            // The window has gone: the program is ending.
-        }
-        if (run.wait_for(std::chrono::seconds(1)) == std::future_status::ready) break;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        xdo({"windowfocus", "--sync", std::to_string(window)}) && xdo({"key", name});
+        if (run.wait_for(std::chrono::seconds(3)) == std::future_status::ready) break;
     }
-    if (run.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        ADD_FAILURE() << "qvg view did not end on " << name;
-        xdotool({"windowclose", std::to_string(window)});
-    }
-    return run.get();
+    const RunResult result = run.get();
+    EXPECT_NE(result.status, 124) << "qvg view did not end on " << name;
+    return result;
 }
 
 TEST(QvgView, ShowsTheBlockCentredInItsPaletteAndEndsOnEsc) {

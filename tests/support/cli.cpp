@@ -29,15 +29,17 @@ std::string drain(int fd) {
 
 RunResult runprogram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
     std::string errpath = std::filesystem::temp_directory_path() / "qvg-stderr-XXXXXX";
-    int errfd = mkstemp(errpath.data());
+    // Close-on-exec: a program started at the same time from another thread
+    // must not inherit this one's pipe, or this drain would wait for it to end.
+    int errfd = mkostemp(errpath.data(), O_CLOEXEC);
     if (errfd < 0) throw std::runtime_error("mkstemp");
     int outpipe[2];
-    if (pipe(outpipe) != 0) throw std::runtime_error("pipe");
+    if (pipe2(outpipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     pid_t pid = fork();
     if (pid == 0) {
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-        int out = options.stdoutpath.empty() ? outpipe[1] : open(options.stdoutpath.c_str(), O_WRONLY);
-        int in = open("/dev/null", O_RDONLY);
+        int out = options.stdoutpath.empty() ? outpipe[1] : open(options.stdoutpath.c_str(), O_WRONLY | O_CLOEXEC);
+        int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(in, 0);
         dup2(out, 1);
         dup2(errfd, 2);

@@ -301,7 +301,12 @@ TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
     auto run = std::async(std::launch::async, [&] { return runprogram(probe(), {"close", marker}); });
     const unsigned long window = findwindow("windowprobe");
     ASSERT_NE(window, 0u);
-    askclose(window);
+    // Asked again while it runs: a window found before it takes the close
+    // request (its WM_PROTOCOLS not set yet) would otherwise wait for ever.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        askclose(window);
+        if (run.wait_for(std::chrono::seconds(2)) == std::future_status::ready) break;
+    }
     const RunResult result = run.get();
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(readtext(marker), "exit routines ran\n");
