@@ -37,11 +37,11 @@ void blockfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
 }
 
 void celfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
-    const int width = wordat(bytes, length, 2), height = wordat(bytes, length, 4);
+    const int width = wordat(bytes, length, CEL_WIDTH_OFFSET), height = wordat(bytes, length, CEL_HEIGHT_OFFSET);
     lines.push_back("CEL picture: " + size2(width, height) + " pixels, in its own palette");
     if (wordat(bytes, length, 0) != CEL_MAGIC) lines.push_back("no CEL magic word");
-    if (length < CEL_PIXELS_AT) lines.push_back("damaged: shorter than the header and palette (800 bytes)");
-    pixelfacts(lines, length, CEL_PIXELS_AT, width, height);
+    if (length < CEL_PIXELS_OFFSET) lines.push_back("damaged: shorter than the header and palette (800 bytes)");
+    pixelfacts(lines, length, CEL_PIXELS_OFFSET, width, height);
 }
 
 void palettefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {

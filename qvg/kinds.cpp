@@ -76,10 +76,10 @@ FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
     if (!bytes) return FileKind::unknown;
     if (fontmagic(bytes, length)) return FileKind::font;
     if (spritemagic(bytes, length)) return FileKind::sprites;
-    if (length >= CEL_PIXELS_AT && wordat(bytes, length, 0) == CEL_MAGIC) return FileKind::cel;
+    if (length >= CEL_PIXELS_OFFSET && wordat(bytes, length, 0) == CEL_MAGIC) return FileKind::cel;
     if (palettelayout(bytes, length)) return FileKind::palette;
     if (librarylayout(bytes, length)) return FileKind::library;
     if (sized(bytes, length, BLOCK_HEADER_BYTES, 0)) return FileKind::block;
-    if (sized(bytes, length, CEL_PIXELS_AT, 2)) return FileKind::cel;
+    if (sized(bytes, length, CEL_PIXELS_OFFSET, CEL_WIDTH_OFFSET)) return FileKind::cel;
     return FileKind::unknown;
 }

@@ -8,9 +8,6 @@
 #include "formats/cel.h"
 #include "formats/image.h"
 
-// A CEL picture (formats/cel.h): the pixels follow the header and palette.
-constexpr std::size_t CEL_PIXELS_AT = CEL_PIXELS_OFFSET;
-
 // A sprite file: a word, the 13-byte magic, the palette, a count, then the slots.
 constexpr std::size_t SPRITE_MAGIC_AT = 2;
 constexpr std::size_t SPRITE_PALETTE_AT = SPRITE_MAGIC_AT + 13;

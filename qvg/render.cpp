@@ -77,11 +77,12 @@ bool renderblock(const RenderRequest& request, Picture& picture, std::string& er
 }
 
 bool rendercel(const RenderRequest& request, Picture& picture, std::string& error) {
-    if (request.length > CEL_HEADER_BYTES)
-        std::copy_n(request.bytes + CEL_HEADER_BYTES, std::min(request.length - CEL_HEADER_BYTES, PALETTE_BYTES),
-                    picture.palette.begin());
-    return renderpixels(request, CEL_PIXELS_AT, wordat(request.bytes, request.length, 2),
-                        wordat(request.bytes, request.length, 4), picture, error);
+    if (request.length > CEL_PALETTE_OFFSET) {
+        const std::size_t colours = std::min(request.length - CEL_PALETTE_OFFSET, PALETTE_BYTES);
+        std::copy_n(request.bytes + CEL_PALETTE_OFFSET, colours, picture.palette.begin());
+    }
+    return renderpixels(request, CEL_PIXELS_OFFSET, wordat(request.bytes, request.length, CEL_WIDTH_OFFSET),
+                        wordat(request.bytes, request.length, CEL_HEIGHT_OFFSET), picture, error);
 }
 
 // 16 x 16 swatches of SWATCH x SWATCH pixels, colour 0 top left, row by row.

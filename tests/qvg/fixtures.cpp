@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "formats/bytes.h"
+#include "formats/cel.h"
 #include "formats/font.h"
 #include "formats/image.h"
 #include "formats/libraryentries.h"
@@ -103,14 +104,11 @@ Bytes fixtureblock() {
 }
 
 Bytes fixturecel() {
-    Bytes bytes = sized(9, 5, 32 + PALETTE_BYTES, 90);
-    putle16(bytes.data(), 0x9119);
-    putle16(bytes.data() + 2, 9);
-    putle16(bytes.data() + 4, 5);
-    bytes[10] = 8;
-    Bytes palette = fixturepalette();
-    std::copy(palette.begin(), palette.end(), bytes.begin() + 32);
-    return bytes;
+    const Bytes pixels = sized(9, 5, 0, 90);
+    const Bytes colours = fixturepalette();
+    Palette palette;
+    std::copy(colours.begin(), colours.end(), palette.begin());
+    return celfilebytes(9, 5, palette, pixels.data());
 }
 
 Bytes fixturelibrary(const std::vector<std::pair<std::string, Bytes>>& members, const std::string& password,
