@@ -67,7 +67,8 @@ bool openlibrary() {
 // one that another run created meanwhile: that gives DOS_FILE_EXISTS, to open it.
 int createlibrary(int opencode) {
     FileId existing;
-    if (pathid(libraryname, existing) == DOS_OK) return opencode;
+    // Missing at the open but there now: another run created it in between.
+    if (pathid(libraryname, existing) == DOS_OK) return opencode == DOS_FILE_NOT_FOUND ? DOS_FILE_EXISTS : opencode;
     FileReplacement created;
     int code = filereplacebegin(libraryname.c_str(), &created);
     if (code != DOS_OK) return code;
