@@ -13,7 +13,8 @@ int main(void) {
         (anyfunction)plotfast, (anyfunction)readpixel, (anyfunction)drawline,
         (anyfunction)drawrect, (anyfunction)fillrect, (anyfunction)drawbutton,
         (anyfunction)putrgb, (anyfunction)setdacrange, (anyfunction)getdacrange,
-        (anyfunction)waitretrace, (anyfunction)savescreen,
+        (anyfunction)waitretrace, (anyfunction)savescreen, (anyfunction)showscreen,
+        (anyfunction)setdisplaydefault,
         (anyfunction)newblock, (anyfunction)drawblock, (anyfunction)releaseblock,
         (anyfunction)blockwidth, (anyfunction)blockheight, (anyfunction)loadspritefile,
         (anyfunction)releasesprites, (anyfunction)savespritefile,
@@ -27,7 +28,8 @@ int main(void) {
         (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
         (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
         (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
-        (anyfunction)keywaiting,
+        (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
+        (anyfunction)mousestate, (anyfunction)mousepointer,
     };
     const void* variables[] = {
         &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
@@ -45,7 +47,8 @@ int main(void) {
     char password[PASSWORD_LENGTH + 1] = "";
     if (sizeof palette != PALETTE_BYTES || sizeof sprites != SPRITE_SLOTS * sizeof(Block*) ||
         sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
-        font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004) {
+        font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004 ||
+        KEY_ESC != 0x011B || KEY_F10 != 0x4400) {
         puts("wrong sizes");
         return 1;
     }
@@ -56,7 +59,10 @@ int main(void) {
     /* Calls with C's arguments: a palette and a table decay to their pointers. */
     putrgb(1, 63, 0, 0, palette);
     releasesprites(sprites);
-    if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1) {
+    int16_t x = 0, y = 0, buttons = 1;
+    mousestate(&x, &y, &buttons); /* no window: the centre, no buttons */
+    if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1 || !pushkey(KEY_ENTER) ||
+        readkey() != KEY_ENTER || x != 160 || y != 100 || buttons != 0) {
         puts("wrong results");
         return 1;
     }
