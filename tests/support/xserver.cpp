@@ -117,8 +117,16 @@ Screenshot screenshot(unsigned long window) {
     return shot;
 }
 
+namespace {
+
+// A window that has gone in the meantime is no failure of the test.
+int ignoreerror(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 void askclose(unsigned long window) {
     Display* display = opendisplay();
+    XErrorHandler previous = XSetErrorHandler(ignoreerror);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -128,6 +136,7 @@ void askclose(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
 }
 

@@ -28,6 +28,7 @@ Screenshot screenshot(unsigned long window);
 
 // Asks the window to close as a window manager does when its close button is
 // clicked (WM_DELETE_WINDOW). xdotool's windowclose destroys the window instead.
+// A window that no longer exists is passed over.
 void askclose(unsigned long window);
 
 // Whether the pointer's cursor, where it is now, has any pixel that shows.

@@ -299,14 +299,14 @@ TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
     TempDir dir;
     const std::string marker = dir.file("marker");
     auto run = std::async(std::launch::async, [&] { return runprogram(probe(), {"close", marker}); });
-    const unsigned long window = findwindow("windowprobe");
-    ASSERT_NE(window, 0u);
-    // Asked again while it runs: a window found before it takes the close
-    // request (its WM_PROTOCOLS not set yet) would otherwise wait for ever.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        askclose(window);
-        if (run.wait_for(std::chrono::seconds(2)) == std::future_status::ready) break;
+    // Asked again until the program has ended, found afresh each time: a
+    // request the window does not take yet is not kept for it.
+    bool ended = false;
+    for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
+        if (const unsigned long window = findwindow("windowprobe")) askclose(window);
+        ended = run.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
     }
+    ASSERT_TRUE(ended) << "the program did not end when its window was closed";
     const RunResult result = run.get();
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(readtext(marker), "exit routines ran\n");
