@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "bench/medians.h"
-#include "platform/dacpixels.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/dacpixels.h"
+#include "platform/pc/video.h"
+#include "platform/pc/window.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 

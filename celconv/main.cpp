@@ -1,5 +1,5 @@
 // TILESNAP: converts a CEL picture into a block file and a palette file.
 #include "celconv/tilesnap.h"
-#include "platform/programinfo.h"
+#include "platform/dos/programinfo.h"
 
 int main(int argc, char** argv) { return programmain("TILESNAP", argc, argv, tilesnap); }

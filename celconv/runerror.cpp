@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // block file and its palette into a palette file.
 #include <cstdint>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 constexpr std::uint32_t BUFFER_BYTES = 5120;
 

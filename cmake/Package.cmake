@@ -8,9 +8,9 @@ include(CMakePackageConfigHelpers)
 # becomes the umbrella qvg/qvg.h.
 set(QVG_PUBLIC_HEADERS
   platform/capi.h
-  platform/dosfile.h
-  platform/heap.h
-  platform/keyboard.h
+  platform/dos/dosfile.h
+  platform/dos/heap.h
+  platform/pc/keyboard.h
   formats/image.h
   formats/font.h
   formats/libraryentries.h
@@ -25,7 +25,7 @@ set(QVG_PUBLIC_HEADERS
 )
 
 # The libraries of the tree that make up the installed toolkit library.
-set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_files)
+set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_heap platform_files)
 
 # The toolkit's outside dependencies, one line each: the CMake package, its
 # target, and its pkg-config module.

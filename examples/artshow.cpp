@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "formats/font.h"
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"

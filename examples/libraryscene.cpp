@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"
 #include "toolkit/text.h"

@@ -8,7 +8,7 @@
 
 #include "formats/bytes.h"
 #include "formats/image.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "formats/bytes.h"
 #include "formats/image.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 

@@ -1,7 +1,7 @@
 #include "fontconv/fontfile.h"
 
 #include "formats/bytes.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 namespace {
 

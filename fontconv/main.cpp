@@ -1,5 +1,5 @@
 // glyphmill: the sprite-to-font converter.
 #include "fontconv/glyphmill.h"
-#include "platform/programinfo.h"
+#include "platform/dos/programinfo.h"
 
 int main(int argc, char** argv) { return programmain("glyphmill", argc, argv, glyphmill); }

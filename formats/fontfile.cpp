@@ -1,5 +1,5 @@
 #include "formats/font.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes) {
     bytes.clear();

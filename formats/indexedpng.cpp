@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/dacpixels.h"
+#include "platform/pc/dacpixels.h"
 
 std::uint8_t dacto8bit(std::uint8_t value) { return dac6to8(value); }
 

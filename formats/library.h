@@ -2,7 +2,7 @@
 // Library files on disk: the header and the member walk over an open file.
 // The layout itself is in libraryentries.h.
 #include "formats/libraryentries.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 #ifdef __cplusplus
 // The header at the start of a library; complete is false when fewer than 21 bytes came.

@@ -6,8 +6,8 @@
 #include "libmgr/messages.h"
 #include "libmgr/passwords.h"
 #include "libmgr/state.h"
-#include "platform/dospattern.h"
-#include "platform/textfile.h"
+#include "platform/dos/dospattern.h"
+#include "platform/dos/textfile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <csignal>
 
 #include "libmgr/hoard.h"
-#include "platform/programinfo.h"
+#include "platform/dos/programinfo.h"
 
 int main(int argc, char** argv) {
     // A closed console must not stop the run half way through its commands.

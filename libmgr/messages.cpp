@@ -1,7 +1,7 @@
 #include "libmgr/messages.h"
 
 #include "libmgr/state.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 // Names in messages may come from a crafted library or command: no control
 // byte reaches the terminal. A console that is gone is no reason to stop

@@ -5,7 +5,7 @@
 
 #include "formats/library.h"
 #include "libmgr/memberindex.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 extern std::string libraryname;  // parameter 1, as typed
 extern FileHandle libraryfile;   // open for reading and writing

@@ -2,7 +2,7 @@
 #include "formats/bytes.h"
 #include "qvg/importing.h"
 #include "qvg/subcommands.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/programinfo.h"
+#include "platform/dos/programinfo.h"
 #include "qvg/subcommands.h"
 
 namespace {

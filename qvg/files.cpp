@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "formats/library.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "qvg/render.h"
 #include "toolkit/savefile.h"
 

@@ -3,7 +3,7 @@
 
 #include "qvg/layouts.h"
 #include "qvg/renderkinds.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 bool newpicture(Picture& picture, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {

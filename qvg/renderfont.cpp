@@ -5,7 +5,7 @@
 
 #include "qvg/labels.h"
 #include "qvg/renderkinds.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace {
 

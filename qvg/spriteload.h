@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "formats/image.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/blocks.h"
 
 struct SpriteLoad {

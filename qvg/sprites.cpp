@@ -1,7 +1,7 @@
 // qvg sprites: a PNG sheet to a sprite file, and a sprite file back to a sheet.
 #include <cstring>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "qvg/importing.h"
 #include "qvg/spritesheet.h"
 #include "qvg/subcommands.h"

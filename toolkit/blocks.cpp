@@ -7,7 +7,7 @@
 #endif
 
 #include "formats/bytes.h"
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "toolkit/fatal.h"
 #include "toolkit/graphics.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "toolkit/graphics.h"
 
 void fatalexit(std::string_view message) {

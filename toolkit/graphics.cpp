@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/pc/video.h"
+#include "platform/pc/window.h"
 #include "toolkit/textstate.h"
 
 std::uint8_t* screenbase = nullptr;

@@ -41,7 +41,7 @@ void getdacrange(int16_t first, int16_t last, uint8_t* table);
 void waitretrace(void);
 
 // On the host, graphicsmode opens a window that shows the surface through the
-// DAC (see platform/window.h for the variables that choose it), and textmode
+// DAC (see platform/pc/window.h for the variables that choose it), and textmode
 // and the program's end close it. Programs never flip: the window shows what
 // the surface and the DAC hold at every waitretrace, at every keyboard poll
 // (keywaiting, readkey, the waits of blinkcursor) and mouse poll (mousestate),

@@ -1,6 +1,6 @@
 #include "toolkit/input.h"
 
-#include "platform/window.h"
+#include "platform/pc/window.h"
 
 uint16_t readkey(void) { return keyboardread(); }
 

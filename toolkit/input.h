@@ -6,7 +6,7 @@
 // through a 16-key buffer. Each call below is also a poll that shows the
 // screen when a frame is due (see showscreen in toolkit/graphics.h).
 #include "platform/capi.h"
-#include "platform/keyboard.h"  // keywaiting: a key waits, and stays there
+#include "platform/pc/keyboard.h"  // keywaiting: a key waits, and stays there
 
 QVG_BEGIN_C
 

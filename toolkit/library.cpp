@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "toolkit/fatal.h"
 
 char* libfilename = nullptr;

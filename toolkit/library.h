@@ -14,7 +14,7 @@
 // toolkit's contract and callers may rely on it.
 #include "formats/library.h"
 #include "platform/capi.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 QVG_CONSTANT(uint32_t, LIB2BUF_MAX_BYTES, 65532);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The whole toolkit in one include, for C and C++ programs built on it.
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/keyboard.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"

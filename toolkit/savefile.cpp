@@ -1,6 +1,6 @@
 #include "toolkit/savefile.h"
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes) {
     if (!filename) return false;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "formats/indexedpng.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "toolkit/graphics.h"
 #include "toolkit/savefile.h"
 

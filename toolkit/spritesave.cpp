@@ -19,7 +19,8 @@ void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
 bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
     std::vector<std::uint8_t> bytes;
     appendword(bytes, 0);
-    bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
+    const char* magic = SPRITE_MAGIC;
+    bytes.insert(bytes.end(), magic, magic + SPRITE_MAGIC_LENGTH);
     for (std::size_t i = 0; i < PALETTE_BYTES; ++i) bytes.push_back(std::min<std::uint8_t>(palette[i], 63));
     int count = 0;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) count += inuse(table, slot);

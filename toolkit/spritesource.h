@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "formats/image.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "toolkit/blocks.h"
 
 struct SpriteSource {

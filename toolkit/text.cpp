@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/romfont.h"
+#include "platform/pc/romfont.h"
 #include "toolkit/graphics.h"
 
 namespace {

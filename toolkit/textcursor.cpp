@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/listing.h"
-#include "platform/dacpixels.h"
+#include "platform/pc/dacpixels.h"
 #include "qvg/render.h"
 
 namespace {

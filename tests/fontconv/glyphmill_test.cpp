@@ -12,7 +12,7 @@
 #include "fontconv/glyphmill.h"
 #include "formats/bytes.h"
 #include "formats/font.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "tests/support/cli.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"

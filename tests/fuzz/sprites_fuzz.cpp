@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "tests/fuzz/scratchfile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"

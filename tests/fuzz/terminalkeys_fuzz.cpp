@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/terminalkeys.h"
+#include "platform/pc/terminalkeys.h"
 
 namespace {
 

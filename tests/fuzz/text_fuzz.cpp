@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/video.h"
 #include "tests/toolkit/textreference.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"

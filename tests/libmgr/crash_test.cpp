@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "libmgr/hoard.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "tests/libmgr/hoardtest.h"
 
 namespace {

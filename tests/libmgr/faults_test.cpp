@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "libmgr/messages.h"
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "tests/libmgr/hoardtest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/dospattern.h"
+#include "platform/dos/dospattern.h"
 
 #include <sys/stat.h>
 

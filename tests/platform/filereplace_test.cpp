@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 #include "tests/support/cli.h"
 
 namespace {

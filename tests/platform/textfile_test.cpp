@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/dos/textfile.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ void expectfailure(const RunResult& run, const std::string& named, const std::st
 class QvgCommand : public ::testing::Test {
 protected:
     TempDir dir;
-    RunResult qvg(const std::vector<std::string>& args) { return runprogram(QVG, args, {dir.path()}); }
+    RunResult qvg(const std::vector<std::string>& args) { return runprogram(QVG, args, RunOptions{dir.path(), 0, {}}); }
     void SetUp() override {
         writebytes(dir.file("hero.spr"), fixturesprites());
         writebytes(dir.file("small.vgf"), fixturefont());
@@ -129,7 +129,7 @@ TEST_F(QvgCommand, InfoListsLibraryMembersAsHoardDoes) {
               "library: 4 members, with a password\nmembers not listed: wrong password\n");
     RunResult info = qvg({"info", "game.lib", "--password", "SeCrEt"});
     ASSERT_EQ(info.status, 0) << info.err;
-    RunResult hoard = runprogram(HOARD, {"game.lib", "#secret"}, {dir.path()});
+    RunResult hoard = runprogram(HOARD, {"game.lib", "#secret"}, RunOptions{dir.path(), 0, {}});
     // HOARD's banner comes first; from "Searching" on the two listings are the same lines.
     const std::string listing = hoard.out.substr(hoard.out.find("Searching"));
     EXPECT_EQ(info.out.substr(info.out.find("Searching")), listing);
@@ -149,7 +149,7 @@ TEST_F(QvgCommand, CatWritesTheMembersBytes) {
     ASSERT_EQ(cat.status, 0) << cat.err;
     const Bytes block = fixtureblock();
     EXPECT_EQ(cat.out, std::string(block.begin(), block.end()));
-    RunOptions full{dir.path()};
+    RunOptions full{dir.path(), 0, {}};
     full.stdoutpath = "/dev/full";
     RunResult nospace = runprogram(QVG, {"cat", "game.lib", "hero.spr", "--password", "secret"}, full);
     EXPECT_EQ(nospace.status, 1);

@@ -43,7 +43,8 @@ Bytes fixturepalette() {
 Bytes fixturesprites() {
     Bytes bytes;
     word(bytes, 0);
-    bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
+    const char* magic = SPRITE_MAGIC;
+    bytes.insert(bytes.end(), magic, magic + SPRITE_MAGIC_LENGTH);
     Bytes palette = fixturepalette();
     bytes.insert(bytes.end(), palette.begin(), palette.end());
     word(bytes, 3);
@@ -71,9 +72,9 @@ Bytes fixturefont() {
         int width = 0, height = 0;
     };
     Glyph glyphs[FONT_GLYPHS];
-    glyphs['A'] = {8, 8};
-    glyphs['g'] = {5, 10};
-    glyphs['~'] = {11, 3};
+    glyphs[int('A')] = {8, 8};
+    glyphs[int('g')] = {5, 10};
+    glyphs[int('~')] = {11, 3};
     glyphs[1] = {16, 16};
     Bytes bytes(FONT_MAGIC.begin(), FONT_MAGIC.end());
     word(bytes, 0);  // the table's offset, filled in below

@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/dacpixels.h"
+#include "platform/pc/dacpixels.h"
 #include "qvg/render.h"
 #include "qvg/viewport.h"
 #include "tests/qvg/fixtures.h"
@@ -25,7 +25,7 @@ std::future<RunResult> startview(const TempDir& dir, const std::vector<std::stri
     std::vector<std::string> command = {"-k", "5", "30", QVG, "view"};
     command.insert(command.end(), args.begin(), args.end());
     return std::async(std::launch::async,
-                      [&dir, command] { return runprogram("/usr/bin/timeout", command, {dir.path()}); });
+                      [&dir, command] { return runprogram("/usr/bin/timeout", command, RunOptions{dir.path(), 0, {}}); });
 }
 
 // The view's window, given time to appear on a busy machine.
@@ -136,7 +136,7 @@ TEST(QvgView, WithoutAWindowItSaysSoAndFails) {
     TempDir dir;
     writebytes(dir.file("tile.blk"), fixtureblock());
     setenv("QVG_DISPLAY", "none", 1);
-    const RunResult result = runprogram(QVG, {"view", "tile.blk"}, {dir.path()});
+    const RunResult result = runprogram(QVG, {"view", "tile.blk"}, RunOptions{dir.path(), 0, {}});
     setenv("QVG_DISPLAY", "window", 1);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");

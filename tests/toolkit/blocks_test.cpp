@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "tests/toolkit/surface.h"
 #include "toolkit/blocks.h"
 

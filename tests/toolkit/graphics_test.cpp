@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "tests/toolkit/surface.h"
 #include "toolkit/textstate.h"
 

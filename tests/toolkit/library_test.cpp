@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/bytes.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/video.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/libraryfixture.h"
 #include "toolkit/graphics.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/video.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminalkeys.h"
+#include "platform/pc/terminalkeys.h"
 #include "toolkit/input.h"
 
 namespace {

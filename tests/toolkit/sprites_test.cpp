@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/spritefile.h"
 #include "tests/toolkit/surface.h"

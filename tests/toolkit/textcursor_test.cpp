@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/keyboard.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 

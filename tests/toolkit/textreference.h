@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "formats/font.h"
-#include "platform/romfont.h"
+#include "platform/pc/romfont.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 

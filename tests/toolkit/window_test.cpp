@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dacpixels.h"
-#include "platform/keybuffer.h"
+#include "platform/pc/dacpixels.h"
+#include "platform/pc/keybuffer.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
 #include "toolkit/graphics.h"

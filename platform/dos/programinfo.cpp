@@ -1,9 +1,9 @@
-#include "platform/programinfo.h"
+#include "platform/dos/programinfo.h"
 
 #include <cstring>
 #include <string>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 void printversion(std::string_view program) { consoleline(std::string(program) + " " + QVG_VERSION); }
 

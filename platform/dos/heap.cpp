@@ -1,5 +1,5 @@
 // The far heap over malloc, with a byte count for every block.
-#include "platform/heap.h"
+#include "platform/dos/heap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard as the BIOS offers it: a 16-key buffer filled from the window's
 // key events while a window is open, and from standard input otherwise (see
-// platform/terminalinput.h). Codes are interrupt 16h's (platform/pckeys.h).
+// platform/pc/terminalinput.h). Codes are interrupt 16h's (platform/pc/pckeys.h).
 #include "platform/capi.h"
 
 QVG_BEGIN_C

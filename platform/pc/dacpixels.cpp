@@ -1,4 +1,4 @@
-#include "platform/dacpixels.h"
+#include "platform/pc/dacpixels.h"
 
 void dactoxrgb(const uint8_t* table, uint32_t* colours) {
     for (int i = 0; i < 256; ++i) {

@@ -1,6 +1,6 @@
 // The host without a window (the browser viewer, where the page shows the
 // pictures): every window call is answered as when no window could open.
-#include "platform/window.h"
+#include "platform/pc/window.h"
 
 void windowsetdefault(int) {}
 void windowbegin(void) {}

@@ -1,4 +1,4 @@
-#include "platform/terminalinput.h"
+#include "platform/pc/terminalinput.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/terminalkeys.h"
+#include "platform/pc/terminalkeys.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/terminalkeys.h"
+#include "platform/pc/terminalkeys.h"
 
-#include "platform/pckeys.h"
+#include "platform/pc/pckeys.h"
 
 namespace {
 

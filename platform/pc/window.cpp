@@ -1,6 +1,6 @@
 // The window: SDL2 video, the surface converted through the DAC into a
 // streaming texture, scaled by whole numbers and letterboxed in black.
-#include "platform/window.h"
+#include "platform/pc/window.h"
 
 #include <SDL.h>
 
@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dacpixels.h"
-#include "platform/keybuffer.h"
-#include "platform/pckeys.h"
-#include "platform/video.h"
+#include "platform/pc/dacpixels.h"
+#include "platform/pc/keybuffer.h"
+#include "platform/pc/pckeys.h"
+#include "platform/pc/video.h"
 
 namespace {
 

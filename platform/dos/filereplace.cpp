@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dosfile.h"
-#include "platform/hostfile.h"
+#include "platform/dos/dosfile.h"
+#include "platform/dos/hostfile.h"
 
 namespace {
 

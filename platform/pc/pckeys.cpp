@@ -1,4 +1,4 @@
-#include "platform/pckeys.h"
+#include "platform/pc/pckeys.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // DOS wildcards matched against names and against the files of a directory.
-#include "platform/dospattern.h"
+#include "platform/dos/dospattern.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 namespace {
 

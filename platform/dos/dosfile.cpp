@@ -1,5 +1,5 @@
 // DOS file services over POSIX calls, with DOS error codes.
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/hostfile.h"
+#include "platform/dos/hostfile.h"
 
 std::string parentof(const std::string& path) {
     std::size_t slash = path.find_last_of('/');

@@ -1,12 +1,12 @@
 // A simulated VGA: video memory, mode set, DAC and retrace signal.
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
-#include "platform/window.h"
+#include "platform/pc/window.h"
 
 namespace {
 

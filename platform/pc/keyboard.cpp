@@ -1,10 +1,10 @@
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 #include <cstdlib>
 
-#include "platform/keybuffer.h"
-#include "platform/terminalinput.h"
-#include "platform/window.h"
+#include "platform/pc/keybuffer.h"
+#include "platform/pc/terminalinput.h"
+#include "platform/pc/window.h"
 
 bool keywaiting(void) {
     if (windowisopen()) {

@@ -1,7 +1,7 @@
 // The 8 x 8 character set the toolkit draws when no font is given, designed
 // for this toolkit: each glyph is 8 rows, top first, bit 7 the leftmost pixel.
 // Letters and digits sit in columns 1 to 5 and rows 0 to 6, descenders in row 7.
-#include "platform/romfont.h"
+#include "platform/pc/romfont.h"
 
 const std::uint8_t romfont[ROMFONT_GLYPHS][ROMFONT_ROWS] = {
     // 0 blank

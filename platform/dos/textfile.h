@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dosfile.h"
+#include "platform/dos/dosfile.h"
 
 constexpr std::size_t TEXTLINE_MAX = 255;
 

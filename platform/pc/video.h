@@ -15,7 +15,7 @@ std::uint8_t* videomemory();
 
 // Interrupt 10h function 00h. Mode 13h clears video memory, loads the BIOS's
 // default 256-colour DAC table and opens the host's window when there is to
-// be one (platform/window.h); mode 3 ends graphics and closes it. Any other
+// be one (platform/pc/window.h); mode 3 ends graphics and closes it. Any other
 // mode is ignored.
 void videosetmode(int mode);
 int videomode();
