@@ -31,3 +31,12 @@ struct ColourOptions {
 // space, or a colour of the picture's own palette of at most 255 colours (exact
 // when the picture has that few in 6 bits; made with libimagequant otherwise).
 bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPicture& picture, std::string& problem);
+
+// The colour rules, as the help of every importing subcommand states them.
+#define COLOUR_RULES_HELP \
+  "Colours: an indexed PNG keeps its indices and its palette (8-bit values to\n" \
+  "6 bits, rounded). With --palette, or for a true-colour PNG, every pixel whose\n" \
+  "alpha is below half becomes colour 0 and every other pixel one of colours 1\n" \
+  "to 255: the nearest of --palette's (in 6-bit values), or of a palette of at\n" \
+  "most 255 colours made for the picture (exact when it has that few; else\n" \
+  "quantised with libimagequant).\n"

@@ -94,11 +94,6 @@ const Subcommand SPRITES_COMMAND = {
     "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
     "  --dither             let the quantiser dither (true-colour sheets)\n"
     "\n"
-    "Colours: an indexed PNG keeps its indices and its palette (8-bit values to\n"
-    "6 bits, rounded). With --palette, or for a true-colour PNG, every pixel whose\n"
-    "alpha is below half becomes colour 0 and every other pixel one of colours 1\n"
-    "to 255: the nearest of --palette's (in 6-bit values), or of a palette of at\n"
-    "most 255 colours made for the picture (exact when it has that few; else\n"
-    "quantised with libimagequant).\n",
+    COLOUR_RULES_HELP,
     run,
 };
