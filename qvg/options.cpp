@@ -8,13 +8,13 @@ std::string ParsedArgs::value(const std::string& name, const std::string& otherw
     return found == values.end() ? otherwise : found->second;
 }
 
-bool parseargs(const Args& args, const OptionSpec& spec, ParsedArgs& parsed, std::string& error) {
+bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, std::string& error) {
     parsed = ParsedArgs{};
     auto isvalued = [&](const std::string& name) {
-        return std::find(spec.valued.begin(), spec.valued.end(), name) != spec.valued.end();
+        return std::find(known.valued.begin(), known.valued.end(), name) != known.valued.end();
     };
     auto isflag = [&](const std::string& name) {
-        return std::find(spec.flags.begin(), spec.flags.end(), name) != spec.flags.end();
+        return std::find(known.flags.begin(), known.flags.end(), name) != known.flags.end();
     };
     bool optionsended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

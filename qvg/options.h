@@ -8,7 +8,7 @@
 
 #include "qvg/cli.h"
 
-struct OptionSpec {
+struct KnownOptions {
     std::vector<std::string> valued;  // e.g. "--scale", "-o"
     std::vector<std::string> flags;   // e.g. "--trim"
 };
@@ -22,7 +22,7 @@ struct ParsedArgs {
 };
 
 // False, with error set ("unknown option --x", "--scale needs a value"), when
-// the arguments do not fit the spec.
-bool parseargs(const Args& args, const OptionSpec& spec, ParsedArgs& parsed, std::string& error);
+// an option is not among the known ones or lacks its value.
+bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, std::string& error);
 // A whole decimal number from low to high; false otherwise.
 bool parsenumber(const std::string& text, int low, int high, int& value);
