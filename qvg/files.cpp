@@ -81,8 +81,7 @@ bool locatemember(FileHandle library, const std::string& member, const std::stri
         return false;
     }
     if (place.data + place.size > length) {
-        error = "member " + member + " is cut short: " + std::to_string(length - std::min(length, place.data)) +
-                " of " + std::to_string(place.size) + " bytes";
+        error = cutshortmessage(member, length - std::min(length, place.data), place.size);
         return false;
     }
     return true;

@@ -23,6 +23,11 @@ LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length) {
     return contents;
 }
 
+std::string cutshortmessage(std::string_view member, std::size_t present, std::size_t size) {
+    return "member " + std::string(member) + " is cut short: " + std::to_string(present) + " of " +
+           std::to_string(size) + " bytes";
+}
+
 MemberResult findmember(const std::uint8_t* bytes, std::size_t length, std::string_view name,
                         std::string_view password, const std::uint8_t*& data, std::size_t& size) {
     data = nullptr;

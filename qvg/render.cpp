@@ -42,8 +42,9 @@ bool renderpixels(const RenderRequest& request, std::size_t at, int width, int h
     return true;
 }
 
-// Each pixel as a square of scale x scale.
-bool scaled(Picture& picture, int scale, std::string& error) {
+}  // namespace
+
+bool scalepicture(Picture& picture, int scale, std::string& error) {
     if (scale == 1) return true;
     const std::size_t width = static_cast<std::size_t>(picture.width) * scale;
     const std::size_t height = static_cast<std::size_t>(picture.height) * scale;
@@ -63,8 +64,6 @@ bool scaled(Picture& picture, int scale, std::string& error) {
     picture.height = static_cast<int>(height);
     return true;
 }
-
-}  // namespace
 
 bool renderblock(const RenderRequest& request, Picture& picture, std::string& error) {
     if (request.palette) {
@@ -118,7 +117,7 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
         case FileKind::library: error = "a library: show one of its members as LIBRARY:MEMBER"; break;
         case FileKind::unknown: error = "not a file qvg knows (try --as KIND)"; break;
     }
-    if (drawn) drawn = scaled(picture, req.scale, error);
+    if (drawn) drawn = scalepicture(picture, req.scale, error);
     if (!drawn) picture = Picture{};
     return drawn;
 }

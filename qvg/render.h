@@ -70,6 +70,9 @@ constexpr std::size_t MAX_PICTURE_PIXELS = std::size_t{1} << 24;
 // no full stop), for a library, an unknown kind or a picture that cannot be
 // drawn; picture is then empty.
 bool renderpicture(const RenderRequest& request, Picture& picture, std::string& error);
+// Each pixel as a square of scale x scale pixels; false, with error, when the
+// result would pass MAX_PICTURE_PIXELS.
+bool scalepicture(Picture& picture, int scale, std::string& error);
 
 // A library held in memory, as its member walk finds it.
 struct LibraryMember {
@@ -88,6 +91,8 @@ struct LibraryContents {
 LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length);
 
 enum class MemberResult { found, missing, wrongpassword, cutshort };
+// "member NAME is cut short: PRESENT of SIZE bytes".
+std::string cutshortmessage(std::string_view member, std::size_t present, std::size_t size);
 // The first member of that name (any case; a name with a drive or directory
 // part never matches), checked against password as the toolkit's reader checks
 // it: member missing, then wrong password. On found, data and size give the

@@ -108,11 +108,6 @@ function fitscale(width, height) {
   return scale;
 }
 
-// The scale picked, or 1 to begin with when the picture is to fit the window.
-function chosenscale() {
-  return Number($('scale').value) || 1;
-}
-
 function clearpicture() {
   canvas.width = 0;
   canvas.height = 0;
@@ -204,7 +199,7 @@ async function openfiles(files) {
   const m = await start();
   const kind = $('kind').value;
   const result = guarded(main.name, () => withcopies(m, [bytes, palbytes, cstring(kind)], (at, palat, kindat) =>
-    m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, kindat, chosenscale())));
+    m._vieweropen(at, bytes.length, palat, palbytes ? palbytes.length : 0, kindat)));
   if (!result) return say(`${main.name}: ${text(m, m._viewermessage())}`, true);
   if (result === LIBRARY) {
     library = { name: main.name, bytes, kind, password: '' };
@@ -243,7 +238,7 @@ async function librarymodule() {
   if (viewer) return viewer;
   const m = await start();
   withcopies(m, [library.bytes, cstring(library.kind)], (at, kindat) =>
-    m._vieweropen(at, library.bytes.length, 0, 0, kindat, 1));
+    m._vieweropen(at, library.bytes.length, 0, 0, kindat));
   if (library.password) withcopies(m, [cstring(library.password)], (at) => m._viewerunlock(at));
   return m;
 }
@@ -272,7 +267,7 @@ async function openmember(index) {
   const m = await librarymodule();
   const member = text(m, m._viewermembername(index));
   const label = `${library.name}:${member}`;
-  const result = guarded(label, () => m._vieweropenmember(index, chosenscale()));
+  const result = guarded(label, () => m._vieweropenmember(index));
   clearpicture();
   if (!result) return say(`${label}: ${text(m, m._viewermessage())}`, true);
   pngname = member + '.png';

@@ -4,6 +4,7 @@
 // shown leaves a message, and the next vieweropen starts afresh.
 #include "web/viewer.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,8 @@ struct Shown {
     // What the picture is drawn from: the file itself or a member inside bytes.
     RenderRequest request;
     FileKind kind = FileKind::unknown;
-    Picture picture;
-    int scale = 0;  // of picture; 0 when nothing is drawn
-    std::vector<std::uint8_t> rgba;
+    Picture picture;  // at scale 1; empty when nothing is drawn
+    std::vector<std::uint32_t> rgba;
     std::string message;
 };
 
@@ -35,15 +35,10 @@ Shown shown;
 
 constexpr const char* UNKNOWN_KIND = "not a file of a kind qvg knows (choose a kind to take it as one)";
 
-// The picture at this scale; on failure the picture drawn before stays.
-bool render(int scale) {
-    RenderRequest request = shown.request;
-    request.scale = scale;
-    Picture picture;
-    if (!renderpicture(request, picture, shown.message)) return false;
-    shown.picture = std::move(picture);
-    shown.scale = scale;
-    return true;
+// The picture at scale 1: viewerdraw scales it, so a new scale draws nothing again.
+bool render() {
+    shown.request.scale = 1;
+    return renderpicture(shown.request, shown.picture, shown.message);
 }
 
 // The bytes of member index, or false with the message set. A member cut
@@ -51,8 +46,7 @@ bool render(int scale) {
 bool memberbytes(std::size_t index, const std::uint8_t*& data, std::size_t& size) {
     const LibraryMember& member = shown.library.members[index];
     if (member.present < member.size) {
-        shown.message = "member " + shown.names[index] + " is cut short: " + std::to_string(member.present) + " of " +
-                        std::to_string(member.size) + " bytes";
+        shown.message = cutshortmessage(shown.names[index], member.present, member.size);
         return false;
     }
     data = shown.bytes.data() + member.dataposition;
@@ -63,7 +57,7 @@ bool memberbytes(std::size_t index, const std::uint8_t*& data, std::size_t& size
 }  // namespace
 
 VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
-                             std::uint32_t palettelength, const char* kind, int scale) {
+                             std::uint32_t palettelength, const char* kind) {
     shown = Shown{};
     if (kind && *kind && !kindfromname(kind, shown.kind)) {
         shown.message = std::string("no kind ") + kind;
@@ -90,7 +84,7 @@ VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, co
         shown.request.palette = shown.palette.data();
         shown.request.palettelength = shown.palette.size();
     }
-    return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
+    return render() ? VIEWER_PICTURE : VIEWER_FAILED;
 }
 
 VIEWER_EXPORT int viewerunlock(const char* password) {
@@ -110,10 +104,9 @@ VIEWER_EXPORT int viewerunlock(const char* password) {
     return 1;
 }
 
-VIEWER_EXPORT int vieweropenmember(int index, int scale) {
+VIEWER_EXPORT int vieweropenmember(int index) {
     shown.request = RenderRequest{};
     shown.picture = Picture{};
-    shown.scale = 0;
     shown.message.clear();
     if (!shown.unlocked || index < 0 || index >= static_cast<int>(shown.library.members.size())) {
         shown.message = "no such member";
@@ -140,33 +133,31 @@ VIEWER_EXPORT int vieweropenmember(int index, int scale) {
         shown.request.palette = colours;
         shown.request.palettelength = colourcount;
     }
-    return render(scale) ? VIEWER_PICTURE : VIEWER_FAILED;
+    return render() ? VIEWER_PICTURE : VIEWER_FAILED;
 }
 
 VIEWER_EXPORT const char* viewermessage() { return shown.message.c_str(); }
 VIEWER_EXPORT const char* viewerkind() { return kindname(shown.kind); }
-VIEWER_EXPORT int viewerwidth() { return shown.scale ? shown.picture.width / shown.scale : 0; }
-VIEWER_EXPORT int viewerheight() { return shown.scale ? shown.picture.height / shown.scale : 0; }
+VIEWER_EXPORT int viewerwidth() { return shown.picture.width; }
+VIEWER_EXPORT int viewerheight() { return shown.picture.height; }
 
 VIEWER_EXPORT const std::uint8_t* viewerdraw(int scale) {
-    if (!shown.scale) return nullptr;
-    if (scale != shown.scale && !render(scale)) return nullptr;
-    std::uint8_t colours[256][4];
-    for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c) colours[i][c] = dac6to8(shown.picture.palette[static_cast<std::size_t>(i) * 3 + c]);
-        colours[i][3] = 255;
+    if (shown.picture.pixels.empty()) return nullptr;
+    if (scale < 1 || scale > MAX_SCALE) {
+        shown.message = "scale must be 1 to " + std::to_string(MAX_SCALE);
+        return nullptr;
     }
-    shown.rgba.resize(shown.picture.pixels.size() * 4);
-    std::uint8_t* out = shown.rgba.data();
-    for (std::uint8_t index : shown.picture.pixels) {
-        const std::uint8_t* colour = colours[index];
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-        out[3] = colour[3];
-        out += 4;
+    Picture picture = shown.picture;
+    if (!scalepicture(picture, scale, shown.message)) return nullptr;
+    std::uint32_t colours[256];  // red, green, blue, alpha in memory, as the canvas takes them
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::uint8_t rgba[4] = {dac6to8(picture.palette[i * 3]), dac6to8(picture.palette[i * 3 + 1]),
+                                      dac6to8(picture.palette[i * 3 + 2]), 255};
+        std::memcpy(&colours[i], rgba, 4);
     }
-    return shown.rgba.data();
+    shown.rgba.resize(picture.pixels.size());
+    indexedtoxrgb(picture.pixels.data(), picture.pixels.size(), colours, shown.rgba.data());
+    return reinterpret_cast<const std::uint8_t*>(shown.rgba.data());
 }
 
 VIEWER_EXPORT int viewermembercount() { return static_cast<int>(shown.names.size()); }

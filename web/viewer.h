@@ -18,16 +18,16 @@ constexpr int VIEWER_LIBRARY = 2;  // a library: its members are listed
 
 // Takes a copy of the file's bytes and finds their kind (or takes them as
 // kind, a name as qvg show --as takes it; empty or null: found from the
-// bytes); draws the picture at scale (1 to 16), or lists a library. palette,
-// when not null, is the palette file that came with a block.
+// bytes); draws the picture (viewerdraw gives it at any scale), or lists a
+// library. palette, when not null, is the palette file that came with a block.
 VIEWER_EXPORT int vieweropen(const std::uint8_t* bytes, std::uint32_t length, const std::uint8_t* palette,
-                             std::uint32_t palettelength, const char* kind, int scale);
+                             std::uint32_t palettelength, const char* kind);
 // 1 when password (NUL-terminated, may be empty) opens the library opened
 // last, or it has none: as HOARD, its members are listed only then.
 VIEWER_EXPORT int viewerunlock(const char* password);
-// Draws member index of the unlocked library at scale. A block member takes
-// its colours from the member of the same name with the extension .PAL.
-VIEWER_EXPORT int vieweropenmember(int index, int scale);
+// Draws member index of the unlocked library. A block member takes its
+// colours from the member of the same name with the extension .PAL.
+VIEWER_EXPORT int vieweropenmember(int index);
 
 // Why the last call failed, or a note on a picture drawn (empty when none).
 VIEWER_EXPORT const char* viewermessage();
@@ -39,6 +39,7 @@ VIEWER_EXPORT int viewerheight();
 // The picture at scale as RGBA bytes, (width x scale) x (height x scale)
 // pixels row by row, 6-bit colours widened as savescreen widens them; null
 // when there is no picture or it is too large at that scale (viewermessage).
+// Scaling the picture drawn does not draw it again.
 VIEWER_EXPORT const std::uint8_t* viewerdraw(int scale);
 
 // The members of the library opened last, as its listing shows them; none

@@ -16,6 +16,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+# Bytes to base64 in the page, in pieces that fit a call's arguments.
+BASE64 = ("const base64 = (a) => { let s = ''; for (let i = 0; i < a.length; i += 32768) "
+          "s += String.fromCharCode.apply(null, a.subarray(i, i + 32768)); return btoa(s); };\n")
+
 # Without the networking flags Chromium keeps calling out to hosts that a
 # closed network refuses; a fresh profile keeps runs apart.
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -134,16 +138,13 @@ class Browser:
     def savedpng(self):
         """Presses "Save as PNG" and returns the file name and bytes the page hands to the download."""
         self.driver.set_script_timeout(30)
-        name, data = self.driver.execute_async_script("""
+        name, data = self.driver.execute_async_script(BASE64 + """
             const done = arguments[arguments.length - 1];
             const click = HTMLAnchorElement.prototype.click;
             HTMLAnchorElement.prototype.click = function () {
               HTMLAnchorElement.prototype.click = click;
               fetch(this.href).then((r) => r.arrayBuffer()).then((buffer) => {
-                const bytes = new Uint8Array(buffer);
-                let s = '';
-                for (let i = 0; i < bytes.length; i += 32768) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
-                done([this.download, btoa(s)]);
+                done([this.download, base64(new Uint8Array(buffer))]);
               });
             };
             document.getElementById('save').click();""")
@@ -151,13 +152,11 @@ class Browser:
 
     def canvas(self):
         """The canvas as an RGBA PIL image (None when it is empty)."""
-        width, height, data = self.js("""
+        width, height, data = self.js(BASE64 + """
             const c = document.getElementById('picture');
             if (!c.width || !c.height) return [0, 0, ''];
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            let s = '';
-            for (let i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
-            return [c.width, c.height, btoa(s)];""")
+            return [c.width, c.height, base64(d)];""")
         if not width:
             return None
         return Image.frombytes("RGBA", (width, height), base64.b64decode(data))

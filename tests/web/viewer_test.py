@@ -151,7 +151,6 @@ class ViewerPage(unittest.TestCase):
                good["swirl.cel"][:31], good["swirl.cel"][:900], bytes(cel),
                good["swirl.BLK"][:4] + good["swirl.BLK"][5:], good["GAME.LIB"][:30],
                good["GAME.LIB"][:3000], flipped(good["GAME.LIB"], 60), flipped(good["letters.spr"], 200)]
-        self.assertEqual(len(bad), 20)
         reference = qvgshow(self.work, "swirl.PAL", 1)
         self.browser.setscale(1)
         for number, data in enumerate(bad):
