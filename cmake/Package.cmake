@@ -24,6 +24,9 @@ set(QVG_PUBLIC_HEADERS
   toolkit/qvg.h
 )
 
+# The one public header installed at the top, as qvg/qvg.h.
+set(QVG_UMBRELLA_HEADER toolkit/qvg.h)
+
 # The libraries of the tree that make up the installed toolkit library.
 set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_heap platform_files)
 
@@ -80,7 +83,7 @@ function(qvg_public_headers)
   set(outputs)
   list(JOIN QVG_PUBLIC_HEADERS "," public)
   foreach(header IN LISTS QVG_PUBLIC_HEADERS)
-    if(header STREQUAL "toolkit/qvg.h")
+    if(header STREQUAL QVG_UMBRELLA_HEADER)
       set(installed qvg.h)
     else()
       set(installed ${header})
@@ -88,7 +91,7 @@ function(qvg_public_headers)
     set(output ${PROJECT_BINARY_DIR}/include/qvg/${installed})
     add_custom_command(OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/${header} -DOUTPUT=${output}
-              -DPUBLIC=${public} -P ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
+              -DPUBLIC=${public} -DUMBRELLA=${QVG_UMBRELLA_HEADER} -P ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
       DEPENDS ${PROJECT_SOURCE_DIR}/${header} ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
       VERBATIM)
     get_filename_component(dir ${installed} DIRECTORY)

@@ -40,6 +40,8 @@ static_assert(glyphrecordbytes(GLYPH_MAX_SIZE, GLYPH_MAX_SIZE) == 516);
 // Packs one row of pixels (any non-zero byte is set) into rowbits(width) / 8
 // bytes, most significant bit first, padding bits 0.
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out);
+// Pixel x of a row packed that way.
+inline bool glyphbit(const std::uint8_t* row, int x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
 
 // One glyph as a writer takes it: width x height pixels, one byte each
 // (non-zero = set), rows back to back.

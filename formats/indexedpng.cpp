@@ -6,14 +6,12 @@
 
 #include "platform/pc/dacpixels.h"
 
-std::uint8_t dacto8bit(std::uint8_t value) { return dac6to8(value); }
-
 bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t pitch,
                       const std::uint8_t* dac, std::vector<std::uint8_t>& png) {
     png.clear();
     if (!pixels || !dac || width <= 0 || height <= 0) return false;
     std::uint8_t colourmap[256 * 3];
-    for (int i = 0; i < 256 * 3; ++i) colourmap[i] = dacto8bit(dac[i]);
+    for (int i = 0; i < 256 * 3; ++i) colourmap[i] = dac6to8(dac[i]);
 
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/pc/dacpixels.h"
+
 namespace {
 
 constexpr int ALPHA_HALF = 128;
@@ -99,7 +101,7 @@ bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture
         } else {
             stand = &rgba[4 * i];
         }
-        for (int c = 0; c < 3; ++c) pixel[c] = eightbit(sixbit(pixel[c]));
+        for (int c = 0; c < 3; ++c) pixel[c] = dac6to8(sixbit(pixel[c]));
         pixel[3] = 255;
     }
     std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());

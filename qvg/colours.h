@@ -15,10 +15,9 @@ struct IndexedPicture {
     Palette palette{};
 };
 
-// 8-bit intensity to 6 bits, rounded (255 becomes 63), and back as the PNG
-// writer scales it (63 becomes 255).
+// 8-bit intensity to 6 bits, rounded (255 becomes 63); dac6to8 turns it back
+// exactly, as the PNG writer does.
 constexpr std::uint8_t sixbit(int value) { return static_cast<std::uint8_t>((value * 63 + 127) / 255); }
-constexpr std::uint8_t eightbit(int value) { return static_cast<std::uint8_t>((value * 255 + 31) / 63); }
 
 struct ColourOptions {
     const Palette* palette = nullptr;  // map to these colours; null: keep an indexed PNG's, or quantise

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int SPACE = 32;
 
-std::string sizetext(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 }  // namespace
 
@@ -151,7 +150,7 @@ bool drawgrid(FontImage font, int cellwidth, int cellheight, IndexedPicture& gri
         const int left = code % GRID_COLUMNS * record.cellwidth, top = code / GRID_COLUMNS * record.cellheight;
         for (int y = 0; y < glyph.height; ++y)
             for (int x = 0; x < glyph.width; ++x)
-                if ((glyph.bitmap[y * glyph.rowbytes + x / 8] >> (7 - x % 8)) & 1)
+                if (glyphbit(glyph.bitmap + y * glyph.rowbytes, x))
                     grid.pixels[static_cast<std::size_t>(top + y) * grid.width + left + x] = 1;
     }
     recordout = recordtext(record);

@@ -68,7 +68,7 @@ Ink inkof(FT_Face face, std::uint32_t codepoint) {
     for (int y = 0; y < ink.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         for (int x = 0; x < ink.width; ++x) {
-            const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1) != 0
+            const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? glyphbit(row, x)
                              : bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] >= 128
                                                                        : false;
             ink.bits[static_cast<std::size_t>(y) * ink.width + x] = set ? 1 : 0;

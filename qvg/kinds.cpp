@@ -6,6 +6,7 @@
 #include "qvg/layouts.h"
 #include "qvg/render.h"
 #include "toolkit/blocks.h"
+#include "toolkit/spritesource.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ constexpr KindName KIND_NAMES[] = {{FileKind::sprites, "sprites"}, {FileKind::fo
                                    {FileKind::cel, "cel"},         {FileKind::library, "library"}};
 
 bool spritemagic(const std::uint8_t* bytes, std::size_t length) {
-    if (length < SPRITE_MAGIC_AT + SPRITE_MAGIC_LENGTH) return false;
-    for (std::size_t i = 0; i < SPRITE_MAGIC_LENGTH; ++i) {
-        auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c; };
-        if (lower(bytes[SPRITE_MAGIC_AT + i]) != lower(static_cast<std::uint8_t>(SPRITE_MAGIC[i]))) return false;
-    }
-    return true;
+    return length >= SPRITE_MAGIC_AT + SPRITE_MAGIC_LENGTH && spritemagicmatches(bytes + SPRITE_MAGIC_AT);
 }
 
 bool fontmagic(const std::uint8_t* bytes, std::size_t length) {
@@ -43,8 +39,9 @@ bool sized(const std::uint8_t* bytes, std::size_t length, std::size_t header, st
 
 bool librarylayout(const std::uint8_t* bytes, std::size_t length) {
     if (length < LIBRARY_HEADER_BYTES || bytes[0] != 1 || bytes[1] != 0) return false;
-    LibraryContents contents = readlibrary(bytes, length);
-    return contents.walkend == length;
+    std::uint64_t end = 0;  // the seed changes names only, never where the walk ends
+    walkmembersinmemory(bytes, length, 0, [](const MemberInfo&) { return true; }, &end);
+    return end == length;
 }
 
 }  // namespace

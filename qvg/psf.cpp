@@ -205,7 +205,7 @@ GlyphSet psfglyphs(const ConsoleFont& font) {
         for (int y = 0; y < font.height; ++y)
             for (int x = 0; x < font.width; ++x)
                 picture.pixels[static_cast<std::size_t>(y) * font.width + x] =
-                    (bits[y * rowbytes + x / 8] >> (7 - x % 8)) & 1;
+                    glyphbit(bits + y * rowbytes, x);
     }
     return glyphs;
 }

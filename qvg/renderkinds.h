@@ -14,5 +14,5 @@ bool rendercel(const RenderRequest& request, Picture& picture, std::string& erro
 // A picture of width x height in colour 0; false (error set) when too large.
 bool newpicture(Picture& picture, int width, int height, std::string& error);
 // The palette entry drawn brightest (largest red + green + blue), the lowest
-// index of equals, and the darkest likewise: label and background colours.
+// index of equals: the colour of labels.
 std::uint8_t brightestcolour(const Palette& palette);

@@ -40,6 +40,8 @@ const SizeRecord::Item* SizeRecord::find(int index) const {
     return nullptr;
 }
 
+std::string sizetext(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
 std::string recordtext(const SizeRecord& record) {
     std::string text = "cell " + std::to_string(record.cellwidth) + "x" + std::to_string(record.cellheight) +
                        " columns " + std::to_string(record.columns) + "\n";

@@ -32,6 +32,9 @@ struct SizeRecord {
     const Item* find(int index) const;
 };
 
+// "W x H", as messages give a size.
+std::string sizetext(int width, int height);
+
 std::string recordtext(const SizeRecord& record);
 // False for text that is not such a record.
 bool parserecord(const std::string& text, SizeRecord& record);

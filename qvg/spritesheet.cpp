@@ -15,7 +15,6 @@ std::vector<std::uint8_t> blockof(const CellGrid& grid, int cell, int width, int
     return block;
 }
 
-std::string sizetext(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 }  // namespace
 

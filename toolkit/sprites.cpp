@@ -9,7 +9,13 @@ std::int16_t spritecount = 0;
 
 namespace {
 
-bool magicmatches(const std::uint8_t* bytes) {
+bool validsize(int width, int height) {
+    return width >= 1 && width <= BLOCK_MAX_WIDTH && height >= 1 && height <= BLOCK_MAX_HEIGHT;
+}
+
+}  // namespace
+
+bool spritemagicmatches(const std::uint8_t* bytes) {
     for (std::size_t i = 0; i < SPRITE_MAGIC_LENGTH; ++i) {
         auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c; };
         if (lower(bytes[i]) != lower(static_cast<std::uint8_t>(SPRITE_MAGIC[i]))) return false;
@@ -17,15 +23,9 @@ bool magicmatches(const std::uint8_t* bytes) {
     return true;
 }
 
-bool validsize(int width, int height) {
-    return width >= 1 && width <= BLOCK_MAX_WIDTH && height >= 1 && height <= BLOCK_MAX_HEIGHT;
-}
-
-}  // namespace
-
 bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table) {
     std::uint8_t lead[2 + SPRITE_MAGIC_LENGTH];
-    if (sourceread(source, lead, sizeof lead) < sizeof lead || !magicmatches(lead + 2)) return false;
+    if (sourceread(source, lead, sizeof lead) < sizeof lead || !spritemagicmatches(lead + 2)) return false;
 
     // Colour values missing at the end of a short file read as 0.
     std::uint8_t colours[PALETTE_BYTES] = {};

@@ -8,28 +8,20 @@
 #include <vector>
 
 #include "platform/dos/dosfile.h"
+#include "platform/dos/hostfile.h"
 
 namespace {
-
-// DOS folds only the ASCII letters.
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool sameignoringcase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (dosupper(a[i]) != dosupper(b[i])) return false;
     return true;
 }
 
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-std::string folded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = upper(c);
-    return key;
 }
 
 // The entry of directory dir that matches name without regard to case, read
@@ -102,7 +94,7 @@ bool rescan(const std::string& dir, const struct stat& st) {
             scanned.firstmatch.clear();
             return false;
         }
-        auto [at, fresh] = scanned.firstmatch.emplace(folded(entry), entry);
+        auto [at, fresh] = scanned.firstmatch.emplace(dosfolded(entry), entry);
         if (!fresh && entry < at->second) at->second = entry;
     }
     closedir(d);
@@ -123,7 +115,7 @@ std::string findignoringcase(const std::string& dir, std::string_view name) {
         fresh = true;
     }
     for (;;) {
-        auto match = scanned.firstmatch.find(folded(name));
+        auto match = scanned.firstmatch.find(dosfolded(name));
         if (match != scanned.firstmatch.end() && (fresh || exists(joinpath(dir, match->second)))) return match->second;
         if (fresh) return {};
         if (!rescan(dir, st)) return scanignoringcase(dir, name);

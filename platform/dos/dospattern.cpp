@@ -10,13 +10,12 @@
 #include <string_view>
 
 #include "platform/dos/dosfile.h"
+#include "platform/dos/hostfile.h"
 
 namespace {
 
 constexpr std::size_t NAME_PART = 8;
 constexpr std::size_t EXTENSION_PART = 3;
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // One part of a pattern against the same part of a name, both already cut to limit.
 bool partmatches(std::string_view pattern, std::string_view name, std::size_t limit) {
@@ -24,7 +23,7 @@ bool partmatches(std::string_view pattern, std::string_view name, std::size_t li
         if (i < pattern.size() && pattern[i] == '*') return true;
         if (i >= pattern.size()) return i >= name.size();
         if (pattern[i] == '?') continue;  // one character, or none once the name part has ended
-        if (i >= name.size() || upper(pattern[i]) != upper(name[i])) return false;
+        if (i >= name.size() || dosupper(pattern[i]) != dosupper(name[i])) return false;
     }
     return true;
 }
@@ -87,8 +86,7 @@ int dosfindfiles(const char* pattern, dosfilefound found, void* context) {
         std::string_view entry = e->d_name;
         // A backslash in a host name would read as a separator in a DOS name.
         if (entry.starts_with('.') || entry.find('\\') != std::string_view::npos) continue;
-        std::string name(entry);
-        for (char& c : name) c = upper(c);
+        std::string name = dosfolded(entry);
         if (dosmatch(filepattern.c_str(), name.c_str())) names.push_back(std::move(name));
     }
     closedir(d);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 
 std::string parentof(const std::string& path);
 // DOS code for a failed open or create of hostpath.
@@ -15,3 +16,11 @@ void ignorefilesizesignal();
 bool writeprotected(const struct stat& st);
 // One write, truncation, flush or rename done: counts down filestopafter.
 void filestep();
+
+// DOS folds only the ASCII letters.
+inline char dosupper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline std::string dosfolded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = dosupper(c);
+    return key;
+}

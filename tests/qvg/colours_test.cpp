@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/pc/dacpixels.h"
 #include "qvg/colours.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(Colours, IndexedKeepsIndicesAndRoundsItsPalette) {
     EXPECT_EQ(picture.pixels, png.pixels);
     EXPECT_EQ((std::vector<int>{picture.palette[0], picture.palette[1], picture.palette[2], picture.palette[3]}),
               (std::vector<int>{63, 32, 0, 0}));
-    for (int v = 0; v < 64; ++v) ASSERT_EQ(sixbit(eightbit(v)), v);
+    for (int v = 0; v < 64; ++v) ASSERT_EQ(sixbit(dac6to8(static_cast<std::uint8_t>(v))), v);
 }
 
 TEST(Colours, PaletteOptionMapsToNearestColourAboveZero) {
