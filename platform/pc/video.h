@@ -18,10 +18,10 @@ std::uint8_t* videomemory();
 // be one (platform/pc/window.h); mode 3 ends graphics and closes it. Any other
 // mode is ignored.
 void videosetmode(int mode);
-int videomode();
+int videomode();  // the mode last set; 3, as DOS leaves it, at start
 // The 256 registers mode 13h loads (red, green, blue, 6 bits each) into the
 // 768 bytes at table, without touching the DAC.
-void videodefaultdac(std::uint8_t* table);  // the mode last set; 3, as DOS leaves it, at start
+void videodefaultdac(std::uint8_t* table);
 
 // Interrupt 10h AX = 1012h and 1017h: count registers from first, three bytes
 // (red, green, blue) each, from the start of table. The DAC keeps 6 bits of

@@ -133,12 +133,19 @@ void closewindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Converts the surface when it or the DAC changed since the last upload.
-void upload() {
+// True when neither the surface nor the DAC changed since the last upload.
+bool unchanged() {
+    if (!uploaded) return false;
+    std::uint8_t dac[DAC_REGISTERS * 3];
+    videogetdacblock(0, DAC_REGISTERS, dac);
+    return std::memcmp(videomemory(), shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0;
+}
+
+// The surface through the DAC into the texture.
+void convert() {
     std::uint8_t dac[DAC_REGISTERS * 3];
     videogetdacblock(0, DAC_REGISTERS, dac);
     const std::uint8_t* pixels = videomemory();
-    if (uploaded && std::memcmp(pixels, shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0) return;
     std::uint32_t colours[DAC_REGISTERS];
     dactoxrgb(dac, colours);
     void* target = nullptr;
@@ -157,6 +164,10 @@ void upload() {
     uploaded = true;
 }
 
+void upload() {
+    if (!unchanged()) convert();
+}
+
 void render() {
     const SDL_Rect r = picturerect();
     int w = 0, h = 0;
@@ -167,20 +178,6 @@ void render() {
     }
     SDL_RenderCopy(renderer, texture, nullptr, &r);
     SDL_RenderPresent(renderer);
-}
-
-bool unchanged() {
-    if (!uploaded) return false;
-    std::uint8_t dac[DAC_REGISTERS * 3];
-    videogetdacblock(0, DAC_REGISTERS, dac);
-    return std::memcmp(videomemory(), shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0;
-}
-
-void atprogramend() {
-    if (!window) return;
-    upload();
-    render();
-    closewindow();
 }
 
 void openwindow() {
@@ -210,7 +207,7 @@ void openwindow() {
     SDL_SetWindowMinimumSize(window, WIDTH / 4, pictureheight() / 4);
     SDL_StopTextInput();  // keys come from key events; no input method in the way
     SDL_ShowCursor(pointervisible ? SDL_ENABLE : SDL_DISABLE);
-    static bool registered = (std::atexit(atprogramend), true);
+    static bool registered = (std::atexit(windowend), true);
     (void)registered;
 }
 
@@ -304,14 +301,15 @@ int windowisopen(void) { return window != nullptr; }
 
 void windowshow(int when) {
     windowpoll();
-    if (!window || unchanged()) return;
+    if (!window) return;
     std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
+    if (period == lastperiod && when == SHOW_IF_DUE) return;  // the cheap test first: polls come often
+    if (unchanged()) return;
     if (period == lastperiod) {
-        if (when == SHOW_IF_DUE) return;
         sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
         period = monotonicns() / RETRACE_PERIOD_NS;
     }
-    upload();
+    convert();
     render();
     lastperiod = period;
 }
