@@ -5,22 +5,19 @@
 
 namespace {
 
-FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}};
-FileHandle fontfile = NOFILE;
+FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}};  // its handle is the font file while open
 std::uint32_t position = 0;
 
 }  // namespace
 
 bool fontfilecreate(const char* name) {
     position = 0;
-    if (filereplacebegin(name, &replacement) != DOS_OK) return false;
-    fontfile = replacement.handle;
-    return true;
+    return filereplacebegin(name, &replacement) == DOS_OK;
 }
 
 bool fontfilewrite(const void* bytes, std::uint32_t count) {
     std::uint32_t put = 0;
-    if (filewrite(fontfile, bytes, count, put) != DOS_OK || put != count) return false;
+    if (filewrite(replacement.handle, bytes, count, put) != DOS_OK || put != count) return false;
     position += count;
     return true;
 }
@@ -32,7 +29,7 @@ bool fontfileword(std::uint16_t value) {
 }
 
 bool fontfileseek(std::uint32_t to) {
-    if (fileseek(fontfile, to) != DOS_OK) return false;
+    if (fileseek(replacement.handle, to) != DOS_OK) return false;
     position = to;
     return true;
 }
@@ -44,11 +41,11 @@ bool fontfileplace() {
         fontfilediscard();
         return false;
     }
-    fontfile = NOFILE;
-    return fileclose(replacement.handle) == DOS_OK;
+    const bool closed = fileclose(replacement.handle) == DOS_OK;
+    replacement.handle = NOFILE;
+    return closed;
 }
 
 void fontfilediscard() {
     filereplaceabandon(&replacement);
-    fontfile = NOFILE;
 }

@@ -108,9 +108,10 @@ int openlibraryfile() {
         }
         FileId held, named;
         if (code == DOS_OK) code = fileid(libraryfile, held);
-        if (code != DOS_OK || (pathid(libraryname, named) == DOS_OK && named == held)) return code;
-        fileclose(libraryfile);
+        if (code == DOS_OK && pathid(libraryname, named) == DOS_OK && named == held) return DOS_OK;
+        fileclose(libraryfile);  // failed, or the name now leads to another file
         libraryfile = NOFILE;
+        if (code != DOS_OK) return code;
     }
 }
 
@@ -141,8 +142,6 @@ int runhoard(const std::vector<std::string>& parameters) {
             if (!existed) code = opencode;
         }
         if (!existed && code != DOS_OK) {
-            if (libraryfile != NOFILE) fileclose(libraryfile);
-            libraryfile = NOFILE;
             sayfailure("Library file could not be created: " +
                        (code == DOS_WRITE_FAULT ? std::string("Disk full") : errortext(code)) + ".");
             return endrun(0);

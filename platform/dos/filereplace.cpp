@@ -164,7 +164,7 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     }
     if (r->unnamed) {
         bool linked = !present && linkinto(r->handle, r->directory, r->name) == 0;
-        if (!linked && (present || errno == EEXIST) && onlyifabsent) return DOS_FILE_EXISTS;
+        if (!linked && onlyifabsent && errno == EEXIST) return DOS_FILE_EXISTS;  // never present here
         if (!linked && !present && errno != EEXIST) return openerror(errno, r->name);
         if (!linked) {
             if (linkundertempname(r) != 0) return openerror(errno, r->name);
