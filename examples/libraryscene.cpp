@@ -26,16 +26,17 @@ enum : std::uint8_t {
     SKY = 224,     // deep blue at the top to pale blue at the horizon
     GRASS = 240,
     GRASSDARK,
-    INK,
+    INK = SCENE_INK,
     SHADOW,
     GOLD,
     SUN,
     CLOUD,
     CLOUDSHADE,
-    BUTTONLIGHT = 253,  // the colours drawbutton takes
-    BUTTONFACE = 254,
-    BUTTONDARK = 255,
+    BUTTONLIGHT = SCENE_BUTTONLIGHT,  // the colours drawbutton takes
+    BUTTONFACE = SCENE_BUTTONFACE,
+    BUTTONDARK = SCENE_BUTTONDARK,
 };
+static_assert(GRASSDARK + 1 == INK, "the scene's colours follow one another");
 
 void ramp(int first, int r, int g, int b, int dr, int dg, int db, Palette& palette) {
     for (int i = 0; i < 16; ++i)

@@ -6,39 +6,42 @@
 
 typedef void (*anyfunction)(void);
 
+/* At file scope the arrays are always emitted with their references, so a
+ * name that lost its C linkage fails the link whatever the optimiser does. */
+const anyfunction functions[] = {
+    (anyfunction)graphicsmode, (anyfunction)textmode, (anyfunction)clearscreen,
+    (anyfunction)setdrawcolor, (anyfunction)setclip, (anyfunction)plot,
+    (anyfunction)plotfast, (anyfunction)readpixel, (anyfunction)drawline,
+    (anyfunction)drawrect, (anyfunction)fillrect, (anyfunction)drawbutton,
+    (anyfunction)putrgb, (anyfunction)setdacrange, (anyfunction)getdacrange,
+    (anyfunction)waitretrace, (anyfunction)savescreen, (anyfunction)showscreen,
+    (anyfunction)setdisplaydefault,
+    (anyfunction)newblock, (anyfunction)drawblock, (anyfunction)releaseblock,
+    (anyfunction)blockwidth, (anyfunction)blockheight, (anyfunction)loadspritefile,
+    (anyfunction)releasesprites, (anyfunction)savespritefile,
+    (anyfunction)drawtext, (anyfunction)drawchar, (anyfunction)textwidth,
+    (anyfunction)textforecolor, (anyfunction)textbackcolor, (anyfunction)texttransparency,
+    (anyfunction)textgridmode, (anyfunction)cursorrows, (anyfunction)setcursorpolls,
+    (anyfunction)blinkcursor,
+    (anyfunction)setlibfile, (anyfunction)getlibfile, (anyfunction)setlibpassword,
+    (anyfunction)lib2buf, (anyfunction)openlibmember, (anyfunction)readlibheader,
+    (anyfunction)findlibmember, (anyfunction)checklibpassword, (anyfunction)readlibmember,
+    (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
+    (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
+    (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
+    (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
+    (anyfunction)mousestate, (anyfunction)mousepointer,
+};
+const void* const variables[] = {
+    &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
+    spriteinuse, &spritecount,
+    &textfore, &textback, &texttrans, &textgrid, &textx, &texty,
+    &cursortop, &cursorbottom, &cursorpolls,
+    &libfilename, libpassword, &libstream, &libseed, libstoredpassword,
+    &libmemberstatus, &libmemberposition, &libmemberlength,
+};
+
 int main(void) {
-    const anyfunction functions[] = {
-        (anyfunction)graphicsmode, (anyfunction)textmode, (anyfunction)clearscreen,
-        (anyfunction)setdrawcolor, (anyfunction)setclip, (anyfunction)plot,
-        (anyfunction)plotfast, (anyfunction)readpixel, (anyfunction)drawline,
-        (anyfunction)drawrect, (anyfunction)fillrect, (anyfunction)drawbutton,
-        (anyfunction)putrgb, (anyfunction)setdacrange, (anyfunction)getdacrange,
-        (anyfunction)waitretrace, (anyfunction)savescreen, (anyfunction)showscreen,
-        (anyfunction)setdisplaydefault,
-        (anyfunction)newblock, (anyfunction)drawblock, (anyfunction)releaseblock,
-        (anyfunction)blockwidth, (anyfunction)blockheight, (anyfunction)loadspritefile,
-        (anyfunction)releasesprites, (anyfunction)savespritefile,
-        (anyfunction)drawtext, (anyfunction)drawchar, (anyfunction)textwidth,
-        (anyfunction)textforecolor, (anyfunction)textbackcolor, (anyfunction)texttransparency,
-        (anyfunction)textgridmode, (anyfunction)cursorrows, (anyfunction)setcursorpolls,
-        (anyfunction)blinkcursor,
-        (anyfunction)setlibfile, (anyfunction)getlibfile, (anyfunction)setlibpassword,
-        (anyfunction)lib2buf, (anyfunction)openlibmember, (anyfunction)readlibheader,
-        (anyfunction)findlibmember, (anyfunction)checklibpassword, (anyfunction)readlibmember,
-        (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
-        (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
-        (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
-        (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
-        (anyfunction)mousestate, (anyfunction)mousepointer,
-    };
-    const void* variables[] = {
-        &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
-        spriteinuse, &spritecount,
-        &textfore, &textback, &texttrans, &textgrid, &textx, &texty,
-        &cursortop, &cursorbottom, &cursorpolls,
-        &libfilename, libpassword, &libstream, &libseed, libstoredpassword,
-        &libmemberstatus, &libmemberposition, &libmemberlength,
-    };
     /* The types and constants C programs declare their data with. */
     Palette palette = {0};
     SpriteTable sprites = {0};
@@ -52,10 +55,6 @@ int main(void) {
         puts("wrong sizes");
         return 1;
     }
-    for (size_t i = 0; i < sizeof functions / sizeof functions[0]; ++i)
-        if (!functions[i]) return 1;
-    for (size_t i = 0; i < sizeof variables / sizeof variables[0]; ++i)
-        if (!variables[i]) return 1;
     /* Calls with C's arguments: a palette and a table decay to their pointers. */
     putrgb(1, 63, 0, 0, palette);
     releasesprites(sprites);
