@@ -1,6 +1,6 @@
 // qvg block: a PNG picture as a block file and a palette file.
 #include "formats/bytes.h"
-#include "qvg/importing.h"
+#include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
 

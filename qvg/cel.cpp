@@ -1,6 +1,6 @@
 // qvg cel: a PNG picture as an Animator CEL, which the CEL converter reads.
 #include "formats/cel.h"
-#include "qvg/importing.h"
+#include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 
 namespace {

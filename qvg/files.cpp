@@ -4,7 +4,7 @@
 
 #include "formats/library.h"
 #include "platform/dos/dosfile.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 #include "toolkit/savefile.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "formats/font.h"
 #include "qvg/files.h"
-#include "qvg/fontgrid.h"
-#include "qvg/ftfont.h"
-#include "qvg/importing.h"
-#include "qvg/psf.h"
+#include "qvg/import/fontgrid.h"
+#include "qvg/import/ftfont.h"
+#include "qvg/import/importing.h"
+#include "qvg/import/psf.h"
 #include "qvg/subcommands.h"
 
 namespace {

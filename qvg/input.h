@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qvg/options.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 struct Input {
     std::string name;     // as the user wrote it, for messages

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "qvg/input.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 // Reads the operand and draws it (--as, --palette, --password, --scale).
 // False after the error line has gone to standard error.

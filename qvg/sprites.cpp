@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "platform/dos/dosfile.h"
-#include "qvg/importing.h"
-#include "qvg/spritesheet.h"
+#include "qvg/import/importing.h"
+#include "qvg/import/spritesheet.h"
 #include "qvg/subcommands.h"
 
 namespace {

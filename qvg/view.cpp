@@ -2,7 +2,7 @@
 #include "platform/pc/window.h"
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
-#include "qvg/viewport.h"
+#include "qvg/render/viewport.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 

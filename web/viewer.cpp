@@ -10,7 +10,7 @@
 
 #include "formats/listing.h"
 #include "platform/pc/dacpixels.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 namespace {
 

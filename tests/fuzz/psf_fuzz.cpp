@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "qvg/glyphs.h"
-#include "qvg/psf.h"
+#include "qvg/import/glyphs.h"
+#include "qvg/import/psf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ConsoleFont font;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FileKind kinds[] = {FileKind::unknown, FileKind::sprites, FileKind::font,   FileKind::block,

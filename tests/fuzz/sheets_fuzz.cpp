@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "qvg/fontgrid.h"
-#include "qvg/pngread.h"
-#include "qvg/spritesheet.h"
+#include "qvg/import/fontgrid.h"
+#include "qvg/import/pngread.h"
+#include "qvg/import/spritesheet.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "qvg/ftfont.h"
-#include "qvg/glyphs.h"
-#include "qvg/psf.h"
+#include "qvg/import/ftfont.h"
+#include "qvg/import/glyphs.h"
+#include "qvg/import/psf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/pc/dacpixels.h"
-#include "qvg/colours.h"
+#include "qvg/import/colours.h"
 
 namespace {
 

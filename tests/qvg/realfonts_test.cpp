@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "qvg/ftfont.h"
-#include "qvg/glyphs.h"
-#include "qvg/pcsymbols.h"
-#include "qvg/psf.h"
+#include "qvg/import/ftfont.h"
+#include "qvg/import/glyphs.h"
+#include "qvg/import/pcsymbols.h"
+#include "qvg/import/psf.h"
 #include "tests/qvg/consolefont.h"
 #include "tests/support/cli.h"
 #include "toolkit/graphics.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "formats/indexedpng.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
 #include "toolkit/blocks.h"
@@ -239,7 +239,7 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 
 }  // namespace
 
-#include "qvg/viewport.h"
+#include "qvg/render/viewport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/pc/dacpixels.h"
-#include "qvg/render.h"
-#include "qvg/viewport.h"
+#include "qvg/render/render.h"
+#include "qvg/render/viewport.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"

@@ -1,4 +1,4 @@
-#include "qvg/colours.h"
+#include "qvg/import/colours.h"
 
 #include <libimagequant.h>
 

@@ -1,4 +1,4 @@
-#include "qvg/spritesheet.h"
+#include "qvg/import/spritesheet.h"
 
 #include <algorithm>
 

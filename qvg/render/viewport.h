@@ -4,7 +4,7 @@
 // panned.
 #include <cstdint>
 
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 struct Viewport {
     int x = 0;  // the picture pixel shown at the screen's top-left corner

@@ -1,4 +1,4 @@
-#include "qvg/glyphs.h"
+#include "qvg/import/glyphs.h"
 
 bool fontfromglyphs(const GlyphSet& glyphs, std::vector<std::uint8_t>& bytes, std::string& problem) {
     for (int code = 0; code < FONT_GLYPHS; ++code) {

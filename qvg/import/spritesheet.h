@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qvg/colours.h"
-#include "qvg/sheetgrid.h"
+#include "qvg/import/colours.h"
+#include "qvg/import/sheetgrid.h"
 #include "toolkit/blocks.h"
 
 // The PNG text chunk that records a sheet's cell, columns and sprite sizes.

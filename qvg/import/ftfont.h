@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qvg/glyphs.h"
+#include "qvg/import/glyphs.h"
 
 // Codes 0..127 as the PC's characters, looked up by Unicode code point. Every
 // glyph the font has is as high as the line that holds all their ink (the

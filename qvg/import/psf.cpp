@@ -1,11 +1,11 @@
-#include "qvg/psf.h"
+#include "qvg/import/psf.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
 #include "formats/bytes.h"
-#include "qvg/pcsymbols.h"
+#include "qvg/import/pcsymbols.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qvg/pngread.h"
+#include "qvg/import/pngread.h"
 
 #include <png.h>
 

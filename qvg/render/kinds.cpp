@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "formats/font.h"
-#include "qvg/layouts.h"
-#include "qvg/render.h"
+#include "qvg/render/layouts.h"
+#include "qvg/render/render.h"
 #include "toolkit/blocks.h"
 #include "toolkit/spritesource.h"
 

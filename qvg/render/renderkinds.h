@@ -3,7 +3,7 @@
 // picture (at scale 1) or returns false with a one-line reason.
 #include <string>
 
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 bool rendersprites(const RenderRequest& request, Picture& picture, std::string& error);
 bool renderfont(const RenderRequest& request, Picture& picture, std::string& error);

@@ -1,4 +1,4 @@
-#include "qvg/ftfont.h"
+#include "qvg/import/ftfont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "qvg/pcsymbols.h"
+#include "qvg/import/pcsymbols.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qvg/pngtext.h"
+#include "qvg/import/pngtext.h"
 
 #include <zlib.h>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "qvg/labels.h"
-#include "qvg/renderkinds.h"
+#include "qvg/render/labels.h"
+#include "qvg/render/renderkinds.h"
 #include "platform/pc/video.h"
 
 namespace {

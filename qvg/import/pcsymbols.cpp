@@ -1,4 +1,4 @@
-#include "qvg/pcsymbols.h"
+#include "qvg/import/pcsymbols.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qvg/labels.h"
+#include "qvg/render/labels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,10 +5,10 @@
 
 #include "formats/font.h"
 #include "formats/listing.h"
-#include "qvg/layouts.h"
-#include "qvg/render.h"
+#include "qvg/render/layouts.h"
+#include "qvg/render/render.h"
 #include "toolkit/blocks.h"
-#include "qvg/spriteload.h"
+#include "qvg/render/spriteload.h"
 
 namespace {
 

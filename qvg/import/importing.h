@@ -3,9 +3,9 @@
 // file, and writing an indexed PNG with a size record.
 #include <string>
 
-#include "qvg/colours.h"
+#include "qvg/import/colours.h"
 #include "qvg/options.h"
-#include "qvg/pngread.h"
+#include "qvg/import/pngread.h"
 
 // Each false after the error line has gone to standard error (subcommand and
 // the file named).

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "formats/image.h"
-#include "qvg/pngread.h"
+#include "qvg/import/pngread.h"
 
 // A picture of palette indices with its palette, as blocks, sprites and CELs hold it.
 struct IndexedPicture {

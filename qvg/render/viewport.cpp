@@ -1,4 +1,4 @@
-#include "qvg/viewport.h"
+#include "qvg/render/viewport.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "qvg/importing.h"
+#include "qvg/import/importing.h"
 
 #include "formats/indexedpng.h"
 #include "qvg/files.h"
-#include "qvg/pngtext.h"
-#include "qvg/sheetgrid.h"
+#include "qvg/import/pngtext.h"
+#include "qvg/import/sheetgrid.h"
 
 bool loadpng(const char* subcommand, const std::string& name, PngPicture& png) {
     std::vector<std::uint8_t> bytes;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "qvg/labels.h"
-#include "qvg/renderkinds.h"
-#include "qvg/spriteload.h"
+#include "qvg/render/labels.h"
+#include "qvg/render/renderkinds.h"
+#include "qvg/render/spriteload.h"
 
 namespace {
 

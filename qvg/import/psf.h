@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "qvg/glyphs.h"
+#include "qvg/import/glyphs.h"
 
 // The most a compressed console font may unpack to.
 constexpr std::size_t PSF_MAX_BYTES = 16u << 20;

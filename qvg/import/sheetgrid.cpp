@@ -1,4 +1,4 @@
-#include "qvg/sheetgrid.h"
+#include "qvg/import/sheetgrid.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "formats/font.h"
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 // Draws the glyph of code at (x, y), at most maxwidth x maxheight of it, set
 // pixels in colour; font null is the 8 x 8 ROM set. Returns the advance.

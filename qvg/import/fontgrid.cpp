@@ -1,8 +1,8 @@
-#include "qvg/fontgrid.h"
+#include "qvg/import/fontgrid.h"
 
 #include <algorithm>
 
-#include "qvg/sheetgrid.h"
+#include "qvg/import/sheetgrid.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "formats/font.h"
-#include "qvg/colours.h"
-#include "qvg/glyphs.h"
-#include "qvg/pngread.h"
+#include "qvg/import/colours.h"
+#include "qvg/import/glyphs.h"
+#include "qvg/import/pngread.h"
 
 // The PNG text chunk that records a grid's cell and glyph sizes.
 constexpr char GLYPH_RECORD_KEY[] = "Glyph sizes";

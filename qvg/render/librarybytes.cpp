@@ -1,7 +1,7 @@
 // Libraries held in memory: their members and a member's bytes.
 #include <cstring>
 
-#include "qvg/render.h"
+#include "qvg/render/render.h"
 
 LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length) {
     LibraryContents contents;

@@ -1,4 +1,4 @@
-#include "qvg/spriteload.h"
+#include "qvg/render/spriteload.h"
 
 #include <algorithm>
 

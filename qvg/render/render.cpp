@@ -1,8 +1,8 @@
 // The picture of any file: the kind decided, drawn, then scaled.
 #include <algorithm>
 
-#include "qvg/layouts.h"
-#include "qvg/renderkinds.h"
+#include "qvg/render/layouts.h"
+#include "qvg/render/renderkinds.h"
 #include "platform/pc/video.h"
 
 bool newpicture(Picture& picture, int width, int height, std::string& error) {
