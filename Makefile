@@ -2,12 +2,18 @@
 # make test   builds and runs every test, normally and under ASan/UBSan
 # make bench  builds and runs the benchmarks beside the peer libraries and tools
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
-#             installs the programs, the toolkit (static, or shared with SHARED=ON),
-#             its headers, CMake package, qvg.pc and the manual pages
+#             installs the programs (stripped), the toolkit (static, or shared
+#             with SHARED=ON, which the programs then use), its headers, CMake
+#             package, qvg.pc and the manual pages
 # make web    builds the browser viewer into build-web/
+# JOBS=n      compiles n files at once (all cores by default)
+# BUILD=dir   the tree of make build and make install (build/)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
+BUILD ?= build
+# Every option on every configure, so that none stays behind from an earlier run.
+CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn.
 WEB_PACKAGES := cmake make emscripten node-acorn
@@ -18,17 +24,17 @@ BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4
 
 build:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
-	cmake -S . -B build -DQVG_TESTS=OFF >/dev/null
-	cmake --build build -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
 install:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
-	cmake -S . -B build -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED) >/dev/null
-	cmake --build build -j $(JOBS)
-	DESTDIR=$(DESTDIR) cmake --install build
+	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --strip
 
 demo: build web
-	examples/demo.sh build
+	examples/demo.sh $(BUILD)
 
 # The page (index.html, page.js, viewer.js, viewer.wasm) lands in build-web/;
 # the emscripten build tree is build-wasm/.
@@ -40,9 +46,9 @@ web:
 test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
 	$(MAKE) --no-print-directory web
-	cmake -S . -B build-test -DQVG_WEB_PAGE=$(CURDIR)/build-web >/dev/null
+	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-san -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-san --output-on-failure -j $(JOBS)

@@ -3,18 +3,19 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The public headers, relative to the source tree. Installed under include/qvg/
-# with their includes of one another in the same qvg/ form; toolkit/qvg.h
-# becomes the umbrella qvg/qvg.h.
+# The public headers, relative to the source tree: the toolkit's API and
+# nothing else (the file layer, the member walk, the layouts and the test hooks
+# stay inside the tree). Each compiles alone as C99 and C++11 and later.
+# Installed under include/qvg/ with their includes of one another in the same
+# qvg/ form; toolkit/qvg.h becomes the umbrella qvg/qvg.h.
 set(QVG_PUBLIC_HEADERS
   platform/capi.h
-  platform/dos/dosfile.h
+  platform/dos/filehandle.h
   platform/dos/heap.h
   platform/pc/keyboard.h
   formats/image.h
-  formats/font.h
-  formats/libraryentries.h
-  formats/library.h
+  formats/fontimage.h
+  formats/librarysizes.h
   toolkit/graphics.h
   toolkit/blocks.h
   toolkit/textstate.h
@@ -59,8 +60,20 @@ endfunction()
 # Installs a program, with a link of another name beside it (LINK) in the
 # build's bin/ and in the installed bindir, and its manual page (MANUAL, a
 # file in docs/man).
+#
+# With BUILD_SHARED_LIBS the program uses the shared toolkit: the library comes
+# first on its link line, kept even where the linker drops libraries nothing
+# has asked for yet, so that none of the toolkit's code is taken from the
+# tree's static libraries behind it; the installed program finds it in ../lib.
 function(qvg_install_program target)
   cmake_parse_arguments(P "" "LINK;MANUAL" "" ${ARGN})
+  if(BUILD_SHARED_LIBS)
+    add_dependencies(${target} qvgtoolkit)
+    target_link_options(${target} PRIVATE
+      LINKER:--push-state,--no-as-needed $<TARGET_LINKER_FILE:qvgtoolkit> LINKER:--pop-state)
+    file(RELATIVE_PATH tolib ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${tolib}")
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(P_LINK)
     add_custom_command(TARGET ${target} POST_BUILD
@@ -78,9 +91,11 @@ function(qvg_install_program target)
 endfunction()
 
 # The headers in their installed form, made in the build tree so that the
-# examples include them exactly as programs outside the tree do.
+# examples include them exactly as programs outside the tree do; their
+# installed names, one a line, in package/headers.txt for the tests.
 function(qvg_public_headers)
   set(outputs)
+  set(names "")
   list(JOIN QVG_PUBLIC_HEADERS "," public)
   foreach(header IN LISTS QVG_PUBLIC_HEADERS)
     if(header STREQUAL QVG_UMBRELLA_HEADER)
@@ -97,7 +112,9 @@ function(qvg_public_headers)
     get_filename_component(dir ${installed} DIRECTORY)
     install(FILES ${output} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvg/${dir})
     list(APPEND outputs ${output})
+    string(APPEND names "qvg/${installed}\n")
   endforeach()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package/headers.txt CONTENT "${names}")
   add_custom_target(qvg_headers ALL DEPENDS ${outputs})
 endfunction()
 
@@ -117,6 +134,8 @@ function(qvg_toolkit_library)
   target_include_directories(qvgtoolkit INTERFACE
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   add_library(QVG::toolkit ALIAS qvgtoolkit)
+  # The headers ask for no more than C99 or C++11.
+  target_compile_features(qvgtoolkit INTERFACE cxx_std_11)
   if(NOT BUILD_SHARED_LIBS)
     # A program linked by the C compiler (a project of C alone) needs the C++
     # run-time library of the static toolkit, as qvg.pc gives it.

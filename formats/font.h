@@ -9,6 +9,7 @@
 // A glyph record is width (LE16), height (LE16), then height rows of
 // rowbits(width) / 8 bytes, bit 7 the leftmost pixel, 1 = set. Every offset is
 // a 16-bit byte offset from the first byte of the magic.
+#include "formats/fontimage.h"
 #include "platform/capi.h"
 
 #ifdef __cplusplus
@@ -58,16 +59,7 @@ std::size_t fontfilesize(const GlyphPicture* glyphs);
 std::vector<std::uint8_t> fontfilebytes(const GlyphPicture* glyphs);
 #endif
 
-// A font file held whole in memory. The text output reads only through the
-// accessors below, which never look outside [data, data + length).
-typedef struct FontImage {
-    const uint8_t* data QVG_DEFAULT(nullptr);
-    size_t length QVG_DEFAULT(0);
-} FontImage;
-
 #ifdef __cplusplus
-
-inline FontImage fontimage(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
 
 // Bytes a reader takes from each bitmap row: the smallest r of 1..9 with
 // 8 r >= width, and 9 for widths above 72. Equals rowbits / 8 for widths 1..64.

@@ -6,12 +6,8 @@
 // This header holds the layout, the scrambling of names and password and the
 // member walk, free of any file I/O: library.h runs the walk over an open
 // file, walkmembersinmemory over a library held whole in memory.
+#include "formats/librarysizes.h"
 #include "platform/capi.h"
-
-QVG_CONSTANT(uint32_t, LIBRARY_HEADER_BYTES, 21);
-QVG_CONSTANT(uint32_t, MEMBER_ENTRY_BYTES, 19);
-QVG_CONSTANT(int, PASSWORD_LENGTH, 15);
-QVG_CONSTANT(int, MEMBER_NAME_MAX, 12);
 
 #ifdef __cplusplus
 #include <string>

@@ -17,10 +17,6 @@ using SpriteTable = std::array<Block*, SPRITE_SLOTS>;
 typedef Block* SpriteTable[SPRITE_SLOTS];
 #endif
 
-// The sprite file's magic, compared without regard to the case of ASCII letters.
-#define SPRITE_MAGIC " Sprite File "
-QVG_CONSTANT(size_t, SPRITE_MAGIC_LENGTH, 13);
-
 QVG_BEGIN_C
 
 // In-use flags of the one sprite set loaded last (1 = in use), and the number

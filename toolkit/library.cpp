@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/library.h"
+#include "platform/dos/dosfile.h"
 #include "platform/dos/heap.h"
 #include "toolkit/fatal.h"
 

@@ -1,4 +1,5 @@
 // Sprite files: a palette and up to 199 sprites, loaded into a SpriteTable.
+#include "formats/spritefile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"
@@ -6,6 +7,7 @@
 
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
 std::int16_t spritecount = 0;
+static_assert(SPRITE_SLOTS == SPRITE_FILE_RECORDS + 1, "slot 0 is never used");
 
 namespace {
 
@@ -15,17 +17,9 @@ bool validsize(int width, int height) {
 
 }  // namespace
 
-bool spritemagicmatches(const std::uint8_t* bytes) {
-    for (std::size_t i = 0; i < SPRITE_MAGIC_LENGTH; ++i) {
-        auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c; };
-        if (lower(bytes[i]) != lower(static_cast<std::uint8_t>(SPRITE_MAGIC[i]))) return false;
-    }
-    return true;
-}
-
 bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table) {
-    std::uint8_t lead[2 + SPRITE_MAGIC_LENGTH];
-    if (sourceread(source, lead, sizeof lead) < sizeof lead || !spritemagicmatches(lead + 2)) return false;
+    std::uint8_t lead[SPRITE_PALETTE_AT];
+    if (sourceread(source, lead, sizeof lead) < sizeof lead || !spritemagicmatches(lead + SPRITE_MAGIC_AT)) return false;
 
     // Colour values missing at the end of a short file read as 0.
     std::uint8_t colours[PALETTE_BYTES] = {};
@@ -38,7 +32,7 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
     spritecount = SPRITE_SLOTS - 1;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         spriteinuse[slot] = sourceword(source);
-        if (spriteinuse[slot] != 1) continue;
+        if (spriteinuse[slot] != SPRITE_IN_USE) continue;
         int width = sourceword(source);
         int height = sourceword(source);
         if (!validsize(width, height)) {

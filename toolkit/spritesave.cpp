@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/spritefile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/savefile.h"
 
 namespace {
 
-bool inuse(Block* const* table, int slot) { return spriteinuse[slot] == 1 && table[slot] != nullptr; }
+bool inuse(Block* const* table, int slot) { return spriteinuse[slot] == SPRITE_IN_USE && table[slot] != nullptr; }
 
 void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
     bytes.push_back(static_cast<std::uint8_t>(word));
@@ -19,14 +20,13 @@ void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
 bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
     std::vector<std::uint8_t> bytes;
     appendword(bytes, 0);
-    const char* magic = SPRITE_MAGIC;
-    bytes.insert(bytes.end(), magic, magic + SPRITE_MAGIC_LENGTH);
+    bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
     for (std::size_t i = 0; i < PALETTE_BYTES; ++i) bytes.push_back(std::min<std::uint8_t>(palette[i], 63));
     int count = 0;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) count += inuse(table, slot);
     appendword(bytes, static_cast<std::uint16_t>(count));
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
-        appendword(bytes, inuse(table, slot) ? 1 : 0);
+        appendword(bytes, inuse(table, slot) ? SPRITE_IN_USE : 0);
         if (!inuse(table, slot)) continue;
         // A sprite's record after its in-use word is its block's bytes.
         const Block* block = table[slot];

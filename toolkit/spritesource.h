@@ -30,10 +30,6 @@ std::uint16_t sourceword(SpriteSource& source);
 // Steps over count bytes (or to the end of the source).
 void sourceskip(SpriteSource& source, std::uint64_t count);
 
-// True when the SPRITE_MAGIC_LENGTH bytes at bytes are the sprite file's magic,
-// compared without regard to the case of ASCII letters.
-bool spritemagicmatches(const std::uint8_t* bytes);
-
 // The loader after the open: leading word, magic, palette, 199 slot records.
 // Returns false, with nothing changed, when the magic does not match.
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.

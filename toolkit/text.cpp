@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "formats/font.h"
 #include "platform/pc/romfont.h"
 #include "toolkit/graphics.h"
 

@@ -7,7 +7,7 @@
 // 40 x 25 grid of 8 x 8 cells. Only what lies inside the clip rectangle is
 // written, and drawcolor is left holding the colour of the last glyph pixel
 // drawn (unchanged when none was).
-#include "formats/font.h"
+#include "formats/fontimage.h"
 #include "platform/capi.h"
 #include "toolkit/textstate.h"
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/dos/filetesthooks.h"
 #include "platform/dos/hostfile.h"
 
 std::string parentof(const std::string& path) {

@@ -4,10 +4,7 @@
 // Every call returns a DOS error code (0 on success). Names are resolved as DOS
 // resolves them: case-insensitively, with '\' accepted as a separator.
 #include "platform/capi.h"
-
-typedef int FileHandle;
-QVG_CONSTANT(FileHandle, NOFILE, -1);
-QVG_CONSTANT(FileHandle, STDOUT_HANDLE, 1);
+#include "platform/dos/filehandle.h"
 
 #ifdef __cplusplus
 #include <string>
@@ -119,10 +116,6 @@ int filewritebehind(int handle, std::uint64_t start, std::uint64_t end);
 // readers, exclusive for a writer. Without wait, a lock held elsewhere gives
 // DOS_LOCK_VIOLATION at once.
 int filelock(int handle, int exclusive, int wait);
-
-// For crash tests: the program kills itself (SIGKILL) right after its
-// steps-th write, truncation, flush or rename; 0 never.
-void filestopafter(int steps);
 
 // One line of text on standard output, unbuffered. Returns 0 or the DOS code of
 // the failed write; a device that takes only part of the line gives DOS_WRITE_FAULT.

@@ -91,7 +91,7 @@ void fontfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
 void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
     const SpriteLoad loaded(bytes, length);
     int used = 0;
-    std::size_t expected = SPRITE_PALETTE_AT + PALETTE_BYTES + 2;
+    std::size_t expected = SPRITE_RECORDS_AT;
     Lines slots;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         expected += 2;

@@ -6,7 +6,6 @@
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "toolkit/blocks.h"
-#include "toolkit/spritesource.h"
 
 namespace {
 

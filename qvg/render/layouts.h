@@ -7,10 +7,8 @@
 #include "formats/bytes.h"
 #include "formats/cel.h"
 #include "formats/image.h"
+#include "formats/spritefile.h"
 
-// A sprite file: a word, the 13-byte magic, the palette, a count, then the slots.
-constexpr std::size_t SPRITE_MAGIC_AT = 2;
-constexpr std::size_t SPRITE_PALETTE_AT = SPRITE_MAGIC_AT + 13;
 
 inline std::uint16_t wordat(const std::uint8_t* bytes, std::size_t length, std::size_t at) {
     return at + 2 <= length ? getle16(bytes + at) : 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dosfile.h"
 #include "tests/fuzz/scratchfile.h"
 #include "toolkit/library.h"
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the project into a temporary prefix and builds two programs outside
+# Installs the project into a temporary prefix and builds programs outside
 # the source tree against the installed files only: a C++ one through
-# find_package(QVG), a C one through pkg-config and through find_package(QVG)
-# in a project of C alone. All must draw the same PNG.
+# find_package(QVG) as C++11 and as C++17, a C99 one through pkg-config and
+# through find_package(QVG) in a project of C alone. All must draw the same
+# PNG. The installed include folder must hold exactly the listed headers.
 #
 #   consume.sh static|shared own|fresh BUILD-DIR SOURCE-DIR PNGPROBE
 # own: BUILD-DIR's own install (the programs, links, manuals and DESTDIR
-# checked too); fresh: the toolkit of that kind built afresh from SOURCE-DIR.
+# checked too); fresh: make install of that kind into the prefix, from
+# SOURCE-DIR in a tree of its own. Installed programs are stripped, and with a
+# shared toolkit they load it (libqvg.so.1, found beside bin/ in lib/).
 set -euo pipefail
 mode=$1 tree=$2 build=$3 source=$4 probe=$5
 work=$(mktemp -d)
@@ -17,17 +20,36 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [[ $tree == fresh ]]; then
   shared=OFF
   [[ $mode == shared ]] && shared=ON
-  cmake -S "$source" -B "$work/fresh" -DBUILD_SHARED_LIBS=$shared -DQVG_TESTS=OFF >"$work/log" || { cat "$work/log"; exit 1; }
-  cmake --build "$work/fresh" -j 4 >"$work/log" || { cat "$work/log"; exit 1; }
+  make -C "$source" --no-print-directory install SHARED=$shared PREFIX="$prefix" BUILD="$work/fresh" JOBS=4 \
+    >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
   build="$work/fresh"
+else
+  cmake --install "$build" --prefix "$prefix" --strip >"$work/log"
 fi
-cmake --install "$build" --prefix "$prefix" >"$work/log"
+for program in HOARD TILESNAP glyphmill qvg; do
+  ! readelf -S --wide "$prefix/bin/$program" | grep -q '\.symtab' || fail "$program is not stripped"
+  if [[ $mode == shared ]]; then
+    loaded=$( (unset LD_LIBRARY_PATH; ldd "$prefix/bin/$program") | sed -n 's/^\s*libqvg\.so\.1 => \(\S*\) .*/\1/p')
+    [[ -n $loaded && $(readlink -f "$loaded") == $(readlink -f "$prefix/lib/libqvg.so.1") ]] ||
+      fail "$program does not load the installed libqvg.so.1"
+    [[ -n $(comm -12 <(nm -D --undefined-only "$prefix/bin/$program" | awk '{print $2}' | sort -u) \
+                     <(nm -D --defined-only "$prefix/lib/libqvg.so.1" | awk '{print $3}' | sort -u)) ]] ||
+      fail "$program takes nothing from libqvg.so.1"
+  fi
+done
+diff <(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort) <(sort "$build/package/headers.txt") >&2 ||
+  fail "the installed headers are not the listed ones"
 
 # Only the installed tree from here on: the sources are copied out of the
 # project, and the project's directories must appear in no compile command.
 cp -r "$source/tests/install/cxx" "$source/tests/install/c" "$work/"
-cmake -S "$work/cxx" -B "$work/cxx/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" || { cat "$work/log"; exit 1; }
-cmake --build "$work/cxx/build" --verbose >"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
+: >"$work/cxx.log"
+for standard in 11 17; do
+  cmake -S "$work/cxx" -B "$work/cxx/build$standard" -DCMAKE_PREFIX_PATH="$prefix" -DDRAW_STANDARD=$standard >"$work/log" ||
+    { cat "$work/log"; exit 1; }
+  cmake --build "$work/cxx/build$standard" --verbose >>"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
+  grep -q -- "-std=c++$standard" "$work/cxx.log" || fail "the C++$standard program was not built as C++$standard"
+done
 cmake -S "$work/c" -B "$work/c/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" || { cat "$work/log"; exit 1; }
 cmake --build "$work/c/build" --verbose >>"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; exit 1; }
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
@@ -40,11 +62,13 @@ for place in "$source" "$build"; do
 done
 
 export LD_LIBRARY_PATH="$prefix/lib"
-(cd "$work" && cxx/build/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png) || fail "a program failed"
+(cd "$work" && cxx/build11/draw cxx11.png && cxx/build17/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png) ||
+  fail "a program failed"
 expected="320x200 0000aa ff0000 00ff00 0000aa"
 got=$("$probe" "$work/c.png" 0,0 50,30 160,199 319,0)
 [[ $got == "$expected" ]] || fail "the C program drew $got, not $expected"
 cmp "$work/c.png" "$work/cxx.png" || fail "the C and C++ programs drew different pictures"
+cmp "$work/cxx11.png" "$work/cxx.png" || fail "the C++11 and C++17 programs drew different pictures"
 cmp "$work/c.png" "$work/cmake-c.png" || fail "the C program built with CMake drew a different picture"
 
 if [[ $mode == shared ]]; then

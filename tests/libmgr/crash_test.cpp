@@ -16,6 +16,7 @@
 
 #include "libmgr/hoard.h"
 #include "platform/dos/dosfile.h"
+#include "platform/dos/filetesthooks.h"
 #include "tests/libmgr/hoardtest.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "formats/font.h"
 #include "formats/image.h"
 #include "formats/libraryentries.h"
+#include "formats/spritefile.h"
 #include "toolkit/blocks.h"
 
 namespace {
@@ -43,8 +44,7 @@ Bytes fixturepalette() {
 Bytes fixturesprites() {
     Bytes bytes;
     word(bytes, 0);
-    const char* magic = SPRITE_MAGIC;
-    bytes.insert(bytes.end(), magic, magic + SPRITE_MAGIC_LENGTH);
+    bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
     Bytes palette = fixturepalette();
     bytes.insert(bytes.end(), palette.begin(), palette.end());
     word(bytes, 3);

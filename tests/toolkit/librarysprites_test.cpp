@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/bytes.h"
+#include "formats/spritefile.h"
 #include "tests/toolkit/libraryfixture.h"
 #include "toolkit/blocks.h"
 
