@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/library.h"
+#include "formats/memberlookup.h"
 #include "platform/dos/dosfile.h"
 #include "qvg/render/render.h"
 #include "toolkit/savefile.h"
@@ -49,7 +50,7 @@ struct MemberPlace {
     std::uint64_t size = 0;
 };
 
-// The member's place in the open library, as findmember decides it.
+// The member's place in the open library, as lookupmember decides it.
 bool locatemember(FileHandle library, const std::string& member, const std::string& password, MemberPlace& place,
                   std::string& error) {
     LibraryHeader header;
@@ -59,31 +60,21 @@ bool locatemember(FileHandle library, const std::string& member, const std::stri
         error = dosproblem(code);
         return false;
     }
-    const std::string wanted = uppercase(member);
-    bool found = false;
     std::uint64_t length = 0;
     filelength(library, length);
-    if (member.find_first_of("/\\:") == std::string::npos) {
-        code = walkmembers(library, header.seed, [&](const MemberInfo& info) {
-            if (info.name != wanted) return true;
-            found = true;
-            place.data = info.dataposition();
-            place.size = info.entry.size;
+    auto walk = [&](auto&& visit) { return walkmembers(library, header.seed, visit); };
+    MemberInfo info;
+    switch (lookupmember(walk, header, length, member, password, info, code)) {
+        case MemberCheck::found: break;
+        case MemberCheck::readerror: error = dosproblem(code); return false;
+        case MemberCheck::missing: error = "no member " + member; return false;
+        case MemberCheck::password:
+            error = password.empty() ? "the library has a password (give it with --password)" : "wrong password";
             return false;
-        });
+        case MemberCheck::cutshort: error = cutshortmessage(member, memberpresent(info, length), info.entry.size); return false;
     }
-    if (!found) {
-        error = code != DOS_OK ? dosproblem(code) : "no member " + member;
-        return false;
-    }
-    if (!passwordopens(header.password, header.seed, password)) {
-        error = password.empty() ? "the library has a password (give it with --password)" : "wrong password";
-        return false;
-    }
-    if (place.data + place.size > length) {
-        error = cutshortmessage(member, length - std::min(length, place.data), place.size);
-        return false;
-    }
+    place.data = info.dataposition();
+    place.size = info.entry.size;
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Blocks: capture from the surface, drawing back with clipping, release.
 #include "toolkit/blocks.h"
+#include "toolkit/blockmemory.h"
 
 #include <cstring>
 #if defined(__SSE2__)
@@ -56,17 +57,24 @@ inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int coun
 }  // namespace
 
 Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    std::uint32_t size = 0;
+    Block* block = newblockornull(x1, y1, x2, y2, size);
+    if (!block) outofmemory(NEWBLOCK_NO_MEMORY, size);
+    return block;
+}
+
+Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint32_t& size) {
     int ax = clampto(x1, SCREEN_WIDTH - 1), bx = clampto(x2, SCREEN_WIDTH - 1);
     int ay = clampto(y1, SCREEN_HEIGHT - 1), by = clampto(y2, SCREEN_HEIGHT - 1);
     int width = (ax > bx ? ax - bx : bx - ax) + 1;
     int height = (ay > by ? ay - by : by - ay) + 1;
-    auto size = static_cast<std::uint32_t>(width * height + BLOCK_HEADER_BYTES);
+    size = static_cast<std::uint32_t>(width * height + BLOCK_HEADER_BYTES);
     int left = ax < bx ? ax : bx;
     int top = ay < by ? ay : by;
 
     // Null when size exceeds the memory still free, or the host refuses it.
     auto* block = static_cast<Block*>(heapalloc(size));
-    if (!block) outofmemory("Out of memory while allocating for a newblock!\n", size);
+    if (!block) return nullptr;
     putle16(block, static_cast<std::uint16_t>(width));
     putle16(block + 2, static_cast<std::uint16_t>(height));
     std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;

@@ -35,9 +35,13 @@ uint16_t blockwidth(const Block* block);
 uint16_t blockheight(const Block* block);
 
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
-// Always 0. A file that cannot be opened or lacks the magic loads nothing and
-// changes nothing. Sprites whose size no block can have (width not 1..320 or
-// height not 1..200) are skipped: their slot reads as empty (flag 0).
+// 1 when the file was loaded, 0 when nothing was: a file that cannot be opened
+// or lacks the magic loads nothing and changes nothing (loaderrorcode tells
+// which). With a library set (toolkit/library.h) the file is its member of
+// that name, and a member that cannot be had ends the program, or in
+// LOAD_RETURNS mode gives 0. Sprites whose size no block can have (width not
+// 1..320 or height not 1..200) are skipped: their slot reads as empty (flag 0).
+// The file's palette is stored in palette and sent to the DAC at once.
 int loadspritefile(uint8_t* palette, const char* filename, Block** table);
 void releasesprites(Block** table);
 

@@ -1,8 +1,13 @@
 // Sprite files: a palette and up to 199 sprites, loaded into a SpriteTable.
+#include <algorithm>
+#include <string>
+
 #include "formats/spritefile.h"
+#include "toolkit/blockmemory.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"
+#include "toolkit/loadfailure.h"
 #include "toolkit/spritesource.h"
 
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
@@ -42,7 +47,20 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
             sourceskip(source, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
             continue;
         }
-        Block* block = newblock(0, 0, static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1));
+        std::uint32_t size = 0;
+        Block* block = newblockornull(0, 0, static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1), size);
+        if (!block) {
+            // Ends the program, unless loads return: then this load's sprites go again.
+            loadfailsformemory(NEWBLOCK_NO_MEMORY, size);
+            std::fill(spriteinuse + slot, spriteinuse + SPRITE_SLOTS, 0);
+            for (int made = 1; made < slot; ++made) {
+                if (spriteinuse[made] != SPRITE_IN_USE) continue;
+                releaseblock(table[made]);
+                table[made] = nullptr;
+                spriteinuse[made] = 0;
+            }
+            return false;
+        }
         table[slot] = block;
         sourceread(source, block + BLOCK_HEADER_BYTES, static_cast<std::uint32_t>(width * height));
     }
@@ -50,20 +68,28 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
 }
 
 int loadspritefile(std::uint8_t* palette, const char* filename, Block** table) {
+    loadbegins();
+    bool loaded = false;
     if (filename && getlibfile()) {
-        // Out of the library: ends the program when the member cannot be had.
-        openlibmember(filename);
+        // Out of the library: ends the program when the member cannot be had,
+        // unless loads return.
+        if (openlibmember(filename) != LOAD_OK) return 0;
         SpriteSource member = spritesource(libstream, libmemberlength);
-        loadspritesfrom(member, palette, table);
+        loaded = loadspritesfrom(member, palette, table);
         closelibstream();
-        return 0;
+    } else {
+        FileHandle handle = NOFILE;
+        if (!filename || fileopen(filename, OpenMode::read, handle) != DOS_OK) {
+            loadfails(LOAD_NO_FILE, std::string("Cannot open sprite file: ") + (filename ? filename : ""));
+            return 0;
+        }
+        SpriteSource source = spritesource(handle);
+        loaded = loadspritesfrom(source, palette, table);
+        fileclose(handle);
     }
-    FileHandle handle = NOFILE;
-    if (!filename || fileopen(filename, OpenMode::read, handle) != DOS_OK) return 0;
-    SpriteSource source = spritesource(handle);
-    loadspritesfrom(source, palette, table);
-    fileclose(handle);
-    return 0;
+    if (!loaded && loaderrorcode() == LOAD_OK)
+        loadfails(LOAD_NOT_SPRITES, std::string("Not a sprite file: ") + filename);
+    return loaded ? 1 : 0;
 }
 
 void releasesprites(Block** table) {

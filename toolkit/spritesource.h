@@ -31,6 +31,8 @@ std::uint16_t sourceword(SpriteSource& source);
 void sourceskip(SpriteSource& source, std::uint64_t count);
 
 // The loader after the open: leading word, magic, palette, 199 slot records.
-// Returns false, with nothing changed, when the magic does not match.
+// Returns false, with nothing changed, when the magic does not match; also
+// when the memory runs out in LOAD_RETURNS mode (the palette and the DAC are
+// then set, the sprites made before are freed again).
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
 bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table);

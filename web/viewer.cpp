@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/librarymemory.h"
 #include "formats/listing.h"
 #include "platform/pc/dacpixels.h"
 #include "qvg/render/render.h"
@@ -125,13 +126,14 @@ VIEWER_EXPORT int vieweropenmember(int index) {
     shown.request.kind = shown.kind;
     // A block member takes its colours from the member of the same name with
     // .PAL, found as qvg show finds it; without a whole one, the default colours.
-    const std::uint8_t* colours = nullptr;
-    std::size_t colourcount = 0;
+    MemberInfo colours;
+    int code = 0;
     if (shown.kind == FileKind::block &&
-        findmember(shown.bytes.data(), shown.bytes.size(), palettename(shown.library.members[static_cast<std::size_t>(index)].name),
-                   shown.password, colours, colourcount) == MemberResult::found) {
-        shown.request.palette = colours;
-        shown.request.palettelength = colourcount;
+        lookupmember(listedmembers(shown.library), shown.library.header, shown.bytes.size(),
+                     palettename(shown.library.members[static_cast<std::size_t>(index)].name), shown.password, colours,
+                     code) == MemberCheck::found) {
+        shown.request.palette = shown.bytes.data() + colours.dataposition();
+        shown.request.palettelength = colours.entry.size;
     }
     return render() ? VIEWER_PICTURE : VIEWER_FAILED;
 }

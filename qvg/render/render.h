@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "formats/image.h"
-#include "formats/libraryentries.h"
+#include "formats/librarymemory.h"
 
 enum class FileKind { unknown, sprites, font, block, palette, cel, library };
 
@@ -74,36 +74,6 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
 // result would pass MAX_PICTURE_PIXELS.
 bool scalepicture(Picture& picture, int scale, std::string& error);
 
-// A library held in memory, as its member walk finds it.
-struct LibraryMember {
-    std::string name;  // unscrambled, upper case
-    std::uint16_t status = 0;
-    std::uint32_t size = 0;       // as recorded
-    std::uint64_t dataposition = 0;
-    std::size_t present = 0;      // bytes of the data inside the file (less than size when cut short)
-};
-struct LibraryContents {
-    LibraryHeader header;
-    bool headercomplete = false;
-    std::vector<LibraryMember> members;  // in file order
-    std::uint64_t walkend = 0;  // where the walk stopped; the file's length when whole
-};
-LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length);
-
-enum class MemberResult { found, missing, wrongpassword, cutshort };
-// "member NAME is cut short: PRESENT of SIZE bytes".
-std::string cutshortmessage(std::string_view member, std::size_t present, std::size_t size);
-// The first member of that name (any case; a name with a drive or directory
-// part never matches), checked against password as the toolkit's reader checks
-// it: member missing, then wrong password. On found, data and size give the
-// member's bytes inside the library's bytes; on cutshort they give the part
-// that is there.
-MemberResult findmember(const std::uint8_t* bytes, std::size_t length, std::string_view name,
-                        std::string_view password, const std::uint8_t*& data, std::size_t& size);
-// The name of a block's palette (file or member): the same name with the
-// extension of its last component replaced by .PAL (NAME.BLK -> NAME.PAL,
-// NAME -> NAME.PAL).
-std::string palettename(std::string_view blockname);
 
 // What `qvg info` prints about the bytes: the kind and its facts, one line
 // each, damage included. name is the file's name as the user gave it (the

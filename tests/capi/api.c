@@ -27,6 +27,8 @@ const anyfunction functions[] = {
     (anyfunction)lib2buf, (anyfunction)openlibmember, (anyfunction)readlibheader,
     (anyfunction)findlibmember, (anyfunction)checklibpassword, (anyfunction)readlibmember,
     (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
+    (anyfunction)setloadfailure, (anyfunction)getloadfailure, (anyfunction)loaderrorcode,
+    (anyfunction)loaderror,
     (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
     (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
     (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
@@ -51,7 +53,7 @@ int main(void) {
     if (sizeof palette != PALETTE_BYTES || sizeof sprites != SPRITE_SLOTS * sizeof(Block*) ||
         sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
         font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004 ||
-        KEY_ESC != 0x011B || KEY_F10 != 0x4400) {
+        KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9) {
         puts("wrong sizes");
         return 1;
     }
@@ -61,7 +63,8 @@ int main(void) {
     int16_t x = 0, y = 0, buttons = 1;
     mousestate(&x, &y, &buttons); /* no window: the centre, no buttons */
     if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1 || !pushkey(KEY_ENTER) ||
-        readkey() != KEY_ENTER || x != 160 || y != 100 || buttons != 0) {
+        readkey() != KEY_ENTER || x != 160 || y != 100 || buttons != 0 || lib2buf("X", NULL) != NULL ||
+        loaderrorcode() != LOAD_NO_LIBRARY || loaderror()[0] == '\0') {
         puts("wrong results");
         return 1;
     }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (member.name.find_first_of("/\\:") != std::string::npos) continue;  // never matches
         const std::uint8_t* bytes = nullptr;
         std::size_t length = 0;
-        MemberResult result = findmember(data, size, member.name, "", bytes, length);
-        if (result == MemberResult::missing) std::abort();
+        MemberCheck result = findmemberinmemory(data, size, member.name, "", bytes, length);
+        if (result == MemberCheck::missing) std::abort();
         if (bytes && (bytes < data || bytes + length > data + size)) std::abort();
     }
     return 0;

@@ -189,18 +189,18 @@ TEST(QvgRender, LibraryMembersAreFoundInMemory) {
 
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    EXPECT_EQ(findmember(library.data(), library.size(), "Hero.Blk", "open", data, size), MemberResult::found);
+    EXPECT_EQ(findmemberinmemory(library.data(), library.size(), "Hero.Blk", "open", data, size), MemberCheck::found);
     EXPECT_TRUE(size == block.size() && std::equal(block.begin(), block.end(), data));  // the first of equal names
-    EXPECT_EQ(findmember(library.data(), library.size(), "hero.blk", "shut", data, size),
-              MemberResult::wrongpassword);
-    EXPECT_EQ(findmember(library.data(), library.size(), "hero.blk", "", data, size), MemberResult::wrongpassword);
-    EXPECT_EQ(findmember(library.data(), library.size(), "villain", "open", data, size), MemberResult::missing);
-    EXPECT_EQ(findmember(library.data(), library.size(), "x/hero.blk", "open", data, size), MemberResult::missing);
+    EXPECT_EQ(findmemberinmemory(library.data(), library.size(), "hero.blk", "shut", data, size),
+              MemberCheck::password);
+    EXPECT_EQ(findmemberinmemory(library.data(), library.size(), "hero.blk", "", data, size), MemberCheck::password);
+    EXPECT_EQ(findmemberinmemory(library.data(), library.size(), "villain", "open", data, size), MemberCheck::missing);
+    EXPECT_EQ(findmemberinmemory(library.data(), library.size(), "x/hero.blk", "open", data, size), MemberCheck::missing);
     EXPECT_EQ(palettename("HERO.BLK"), "HERO.PAL");
     EXPECT_EQ(palettename("dir.v2/hero"), "dir.v2/hero.PAL");
 
     Bytes cut(library.begin(), library.begin() + 21 + 19 + 10);
-    EXPECT_EQ(findmember(cut.data(), cut.size(), "hero.blk", "open", data, size), MemberResult::cutshort);
+    EXPECT_EQ(findmemberinmemory(cut.data(), cut.size(), "hero.blk", "open", data, size), MemberCheck::cutshort);
     EXPECT_EQ(size, 10u);
 }
 

@@ -48,7 +48,7 @@ TEST_F(SpritesFromLibrary, LoadsTheMemberNotTheLooseFile) {
     std::string sprites = spritefile({{3, 2, 7}, {1, 1, 9}});
     writetext(dir.file("TITLE.SPR"), spritefile({{8, 8, 3}}));  // a loose file of the same name is not read
     use(librarybytes(42, "PW", {{"A.TXT", "hello"}, {"TITLE.SPR", sprites}, {"NEXT.SPR", spritefile({{5, 5, 1}})}}), "pw");
-    EXPECT_EQ(loadspritefile(palette, "title.spr", table), 0);
+    EXPECT_EQ(loadspritefile(palette, "title.spr", table), 1);
     EXPECT_EQ(libstream, NOFILE);
     ASSERT_EQ(spriteinuse[1], 1);
     ASSERT_EQ(spriteinuse[2], 1);

@@ -11,6 +11,7 @@
 #include "tests/toolkit/spritefile.h"
 #include "tests/toolkit/surface.h"
 #include "toolkit/blocks.h"
+#include "toolkit/library.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ protected:
     }
     void TearDown() override { releasesprites(table); }
 
-    // Writes bytes as a file and loads it.
-    void load(const std::vector<std::uint8_t>& bytes, const char* name = "letters.spr") {
+    // Writes bytes as a file and loads it: 1 when it loads, 0 when it is no sprite file.
+    void load(const std::vector<std::uint8_t>& bytes, const char* name = "letters.spr", int loaded = 1) {
         writebytes(dir.file(name), bytes);
-        EXPECT_EQ(loadspritefile(palette, dir.file(name).c_str(), table), 0);
+        EXPECT_EQ(loadspritefile(palette, dir.file(name).c_str(), table), loaded);
+        EXPECT_EQ(loaderrorcode(), loaded ? LOAD_OK : LOAD_NOT_SPRITES);
     }
 
     TempDir dir;
@@ -87,13 +89,14 @@ TEST_F(Sprites, MissingForeignOrShortFilesChangeNothing) {
     for (const auto& bytes : {foreign, lastbyte, firstbyte, blank, cut, std::vector<std::uint8_t>{}}) {
         palette.fill(1);
         before.fill(1);
-        load(bytes, "other.spr");
+        load(bytes, "other.spr", 0);
         EXPECT_EQ(palette, before);
         EXPECT_EQ(table, tablebefore);
         EXPECT_EQ(std::vector<std::uint16_t>(spriteinuse, spriteinuse + 200), flags);
         EXPECT_EQ(heapinuse(), held);
     }
     EXPECT_EQ(loadspritefile(palette, dir.file("absent.spr").c_str(), table), 0);
+    EXPECT_EQ(loaderrorcode(), LOAD_NO_FILE);
     EXPECT_EQ(table, tablebefore);
 }
 
