@@ -10,12 +10,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     setlibfile(argv[1]);
-    if (libmembersize(argv[2]) < 0) { /* ask first: lib2buf would end the program */
-        fprintf(stderr, "hello: no font %s in %s\n", argv[2], argv[1]);
-        return 1;
-    }
+    setloadfailure(LOAD_RETURNS); /* a failed load returns instead of ending the program */
     uint32_t size = 0;
     uint8_t* bytes = lib2buf(argv[2], &size);
+    if (!bytes) {
+        fprintf(stderr, "hello: %s: %s\n", argv[1], loaderror());
+        return 1;
+    }
     FontImage font = {bytes, size};
 
     graphicsmode(); /* the BIOS colours: 1 blue, 4 red, 14 yellow, 15 white */

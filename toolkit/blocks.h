@@ -1,5 +1,12 @@
 #pragma once
 // Blocks (screen images with their size in front) and sprite files.
+//
+// Order matters: loadspritefile stores the file's palette in the caller's
+// Palette and sends it to the DAC at once, so everything on the screen takes
+// the new colours, and the last file loaded sets them. graphicsmode (see
+// graphics.h) puts the default colours back: load sprite files after it, or
+// call setdacrange(0, 255, palette) after it. newblock before graphicsmode
+// captures pixels of 0.
 #include "formats/image.h"
 #include "platform/capi.h"
 

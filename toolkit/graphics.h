@@ -1,6 +1,15 @@
 #pragma once
 // The 320 x 200, 256-colour screen surface, its drawing state, pixels, lines,
 // rectangles, buttons and the palette. Plain functions over one global state.
+//
+// Order matters: graphicsmode clears the surface, sets the DAC to the default
+// 256 colours, the clip rectangle to the whole screen and the text settings
+// texttrans, textfore, textback and textgrid to 2, 1, 0, 0 (drawcolor and the
+// rest stay). Colours sent to the DAC before it are lost, those of a sprite
+// file loaded before it included (see blocks.h): load sprite files after
+// graphicsmode, or send their palette again with setdacrange(0, 255, palette)
+// after it. A Palette is the program's own memory and never changes by itself;
+// only setdacrange shows it.
 #include "formats/image.h"
 #include "platform/capi.h"
 

@@ -22,6 +22,6 @@ got=$("$probe" hello.png 0,0 25,55 20,50 41,90 44,72)
 
 status=0
 "$bin/hello" GAME.LIB NOFONT.VGF none.png >out 2>err || status=$?
-[[ $status == 1 && ! -s out && $(cat err) == "hello: no font NOFONT.VGF in GAME.LIB" && ! -e none.png ]] ||
+[[ $status == 1 && ! -s out && $(cat err) == "hello: GAME.LIB: File not found in library: NOFONT.VGF" && ! -e none.png ]] ||
   fail "a missing font: status $status, $(cat out err)"
 echo "the C example drew its greeting"
