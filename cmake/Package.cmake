@@ -29,7 +29,7 @@ set(QVG_PUBLIC_HEADERS
 set(QVG_UMBRELLA_HEADER toolkit/qvg.h)
 
 # The libraries of the tree that make up the installed toolkit library.
-set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_heap platform_files)
+set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_heap platform_clock platform_files)
 
 # The toolkit's outside dependencies, one line each: the CMake package, its
 # target, and its pkg-config module.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/pc/video.h"
+#include "platform/monotonic.h"
 
 namespace {
 

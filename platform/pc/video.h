@@ -4,6 +4,8 @@
 // the vertical retrace bit of the input status register.
 #include <cstdint>
 
+#include "platform/monotonic.h"
+
 // The A000h window is a whole 64 KB segment; mode 13h shows its first 64000 bytes.
 constexpr int VIDEO_SEGMENT_BYTES = 65536;
 constexpr int VIDEO_MODE_TEXT = 0x03;
@@ -36,8 +38,6 @@ constexpr std::uint64_t RETRACE_PERIOD_NS = 1'000'000'000ull / 70;
 constexpr std::uint64_t RETRACE_LENGTH_NS = RETRACE_PERIOD_NS * 2 / 449;
 bool videoretrace();
 bool retraceat(std::uint64_t monotonicns);  // the signal at a given clock reading
-std::uint64_t monotonicns();
-void sleepuntilns(std::uint64_t monotonicns);
 
 // Returns just after the current retrace ends, or the next one if none is in
 // progress, sleeping rather than reading the port in a loop (the result is
