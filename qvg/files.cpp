@@ -21,13 +21,6 @@ std::string dosproblem(int code) {
     }
 }
 
-struct OpenFile {
-    FileHandle handle = NOFILE;
-    ~OpenFile() {
-        if (handle != NOFILE) fileclose(handle);
-    }
-};
-
 bool readat(FileHandle handle, std::uint64_t at, std::uint8_t* into, std::uint64_t count, std::string& error) {
     int code = fileseek(handle, at);
     while (code == DOS_OK && count > 0) {
@@ -91,6 +84,10 @@ bool openmember(const std::string& library, const std::string& member, const std
 
 }  // namespace
 
+OpenFile::~OpenFile() {
+    if (handle != NOFILE) fileclose(handle);
+}
+
 bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error) {
     bytes.clear();
     OpenFile file;
@@ -118,20 +115,20 @@ bool fileexists(const std::string& name) {
     return fileopen(name, OpenMode::read, file.handle) == DOS_OK;
 }
 
-bool splitmember(const std::string& operand, std::string& library, std::string& member) {
+bool splitmember(const std::string& operand, std::string& libraryname, std::string& member, OpenFile& library) {
     std::size_t colon = operand.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == operand.size() || fileexists(operand)) return false;
-    library = operand.substr(0, colon);
+    libraryname = operand.substr(0, colon);
     member = operand.substr(colon + 1);
-    return fileexists(library);
+    return fileopen(libraryname, OpenMode::read, library.handle) == DOS_OK;
 }
 
-bool readmember(const std::string& library, const std::string& member, const std::string& password,
+bool readmember(const OpenFile& library, const std::string& member, const std::string& password,
                 std::vector<std::uint8_t>& bytes, std::string& error) {
     bytes.clear();
-    OpenFile file;
     MemberPlace place;
-    if (!openmember(library, member, password, file, place, error)) return false;
+    if (!locatemember(library.handle, member, password, place, error)) return false;
+    const OpenFile& file = library;
     if (place.size > MAX_INPUT_BYTES) {
         error = "member " + member + " too large (" + std::to_string(place.size) + " bytes)";
         return false;

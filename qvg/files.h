@@ -7,19 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/filehandle.h"
+
 // Files larger than this are refused rather than read whole.
 constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
 
 bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error);
 bool fileexists(const std::string& name);
 
-// A FILE operand that names a library member as LIB:MEMBER: split at the last
-// ':' when the whole operand is no existing file and the library part is one.
-bool splitmember(const std::string& operand, std::string& library, std::string& member);
+// A file open for reading, closed when it goes.
+struct OpenFile {
+    FileHandle handle = NOFILE;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+};
 
-// The member's bytes, found by the member walk over the open library and
+// A FILE operand that names a library member as LIB:MEMBER: split at the last
+// ':' when the whole operand is no existing file and the library part is one,
+// which is then open in library, for every member the command reads.
+bool splitmember(const std::string& operand, std::string& libraryname, std::string& member, OpenFile& library);
+
+// The member's bytes, found in the open library by the member lookup and
 // checked against the password as the toolkit's reader checks it.
-bool readmember(const std::string& library, const std::string& member, const std::string& password,
+bool readmember(const OpenFile& library, const std::string& member, const std::string& password,
                 std::vector<std::uint8_t>& bytes, std::string& error);
 // The member's bytes to out in pieces, so that memory stays flat.
 bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,

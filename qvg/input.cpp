@@ -7,7 +7,7 @@ namespace {
 
 // The palette of a block: --palette, else NAME.PAL beside the file (or in the
 // same library), else none (the default colours).
-bool loadpalette(const char* subcommand, const ParsedArgs& args, Input& input) {
+bool loadpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
     std::string error;
     if (args.has("--palette")) {
         const std::string name = args.value("--palette");
@@ -21,7 +21,7 @@ bool loadpalette(const char* subcommand, const ParsedArgs& args, Input& input) {
         return true;
     }
     // A missing palette member is no error: the block is shown in the default colours.
-    if (!readmember(input.library, palettename(input.member), args.value("--password"), input.palette, error))
+    if (!readmember(library, palettename(input.member), args.value("--password"), input.palette, error))
         input.palette.clear();
     return true;
 }
@@ -35,13 +35,14 @@ bool loadinput(const char* subcommand, const std::string& operand, const ParsedA
     if (args.has("--as") && !kindfromname(args.value("--as"), input.kind))
         return refuse(fail(subcommand, "unknown kind " + args.value("--as") +
                                     " (sprites, font, block, palette, cel or library)"));
-    if (splitmember(operand, input.library, input.member)) {
-        if (!readmember(input.library, input.member, args.value("--password"), input.bytes, error))
+    OpenFile library;  // open once, for the member and its palette
+    if (splitmember(operand, input.library, input.member, library)) {
+        if (!readmember(library, input.member, args.value("--password"), input.bytes, error))
             return refuse(failfile(subcommand, input.library, error));
     } else if (!readwhole(operand, input.bytes, error)) {
         return refuse(failfile(subcommand, operand, error));
     }
     if (input.kind == FileKind::unknown) input.kind = detectkind(input.bytes.data(), input.bytes.size());
-    if (input.kind == FileKind::block) return loadpalette(subcommand, args, input);
+    if (input.kind == FileKind::block) return loadpalette(subcommand, args, library, input);
     return true;
 }
