@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plain CMake where GoogleTest is missing: the tests are left out by default
-# and the programs build. Then make install in one tree, shared and afterwards
+# and the programs build. Then make install in that tree, shared and afterwards
 # with the default options: the second install is static, whatever the first
 # left in the cache.
 #
@@ -20,7 +20,7 @@ done
 [[ ! -e $work/b/tests ]] || fail "the tests were configured"
 
 install() {
-  make -C "$source" --no-print-directory install BUILD="$work/m" PREFIX="$1" JOBS=4 "${@:2}" >"$work/log" 2>&1 ||
+  make -C "$source" --no-print-directory install BUILD="$work/b" PREFIX="$1" JOBS=4 "${@:2}" >"$work/log" 2>&1 ||
     { cat "$work/log"; exit 1; }
 }
 install "$work/shared" SHARED=ON
