@@ -1,6 +1,6 @@
 // The library member reader on arbitrary library bytes, member names and
-// passwords: the steps of a load in their order, without the fatal exits, and
-// libmembersize beside them.
+// passwords: the steps of a load in their order, without the fatal exits,
+// libmembersize beside them, and lib2buf in the mode where loads return.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dosfile.h"
+#include "platform/dos/heap.h"
 #include "tests/fuzz/scratchfile.h"
 #include "toolkit/library.h"
 
@@ -52,5 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // that is found, opens, and lies whole in the file; -1 for anything else.
     std::int64_t whole = opens && libmemberposition + libmemberlength <= size ? std::int64_t{libmemberlength} : -1;
     if (libmembersize(name.c_str()) != whole) std::abort();
+
+    // A load that returns agrees too: the member's bytes, or null with a reason.
+    setloadfailure(LOAD_RETURNS);
+    std::uint32_t length = 0;
+    std::uint8_t* bytes = lib2buf(name.c_str(), &length);
+    bool fits = whole >= 0 && whole <= LIB2BUF_MAX_BYTES;
+    if ((bytes != nullptr) != fits || (bytes ? loaderrorcode() != LOAD_OK : loaderrorcode() == LOAD_OK)) std::abort();
+    if (bytes && !std::equal(bytes, bytes + length, data + libmemberposition)) std::abort();
+    heapfree(bytes);
+    setloadfailure(LOAD_EXITS);
     return 0;
 }
