@@ -2,6 +2,7 @@
 // the device prefers, in periods of 512 frames (11.6 ms at 44,100 Hz) so that
 // a tone or sample is heard within about two periods of the call.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/pc/audiodevice.h"
 
@@ -16,9 +17,27 @@ void SDLCALL fill(void*, Uint8* stream, int bytes) {
     audiofill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::uint32_t>(bytes) / 2);
 }
 
+// ALSA prints each failure on standard error itself, several lines when a
+// host has no sound card (any server); SDL reports the failure anyway. SDL
+// loads libasound at run time, so the library is reached the same way and its
+// printer replaced before SDL looks for a device; it stays loaded, and so set.
+void quietalsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silencealsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto sethandler = alsa ? reinterpret_cast<int (*)(Printer)>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+        if (sethandler) sethandler(quietalsa);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 bool audiodeviceopen(std::uint32_t& rate) {
+    silencealsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = WANTED_RATE;
