@@ -70,7 +70,12 @@ bool loadsample(const char* filename, Sample* sample) {
     std::uint64_t length = 0;
     std::uint32_t got = 0;
     std::uint8_t* bytes = nullptr;
-    bool read = filelength(handle, length) == DOS_OK && length <= 0xFFFFFFFFu &&
+    const bool sized = filelength(handle, length) == DOS_OK;
+    if (sized && length == 0) {
+        fileclose(handle);
+        return fail(sample, name + ": empty file");
+    }
+    bool read = sized && length <= 0xFFFFFFFFu &&
                 (bytes = static_cast<std::uint8_t*>(heapalloc(static_cast<std::uint32_t>(length)))) != nullptr &&
                 fileread(handle, bytes, static_cast<std::uint32_t>(length), got) == DOS_OK && got == length;
     fileclose(handle);

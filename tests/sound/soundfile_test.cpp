@@ -2,8 +2,11 @@
 // table of damaged files each refused with a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/soundfile.h"
 #include "tests/sound/soundbytes.h"
+#include "tests/support/cli.h"
 #include "toolkit/sound.h"
 
 namespace {
@@ -152,6 +155,20 @@ TEST(SoundFile, DamagedFilesRefusedWithAReasonAndNothingPlayed) {
         EXPECT_EQ(sample.length, 0u);
         EXPECT_EQ(playsample(sample.data, sample.length, 8000), -1);
         EXPECT_EQ(samplesplaying(), 0);
+    }
+    // loadsample names the file in its reason.
+    TempDir dir;
+    writebytes(dir.file("EMPTY.WAV"), {});
+    const std::vector<Damaged> damaged = damagedfiles();
+    writebytes(dir.file("CUT.WAV"), std::find_if(damaged.begin(), damaged.end(), [](const Damaged& d) {
+                                        return std::string(d.what) == "WAV data past the end";
+                                    })->bytes);
+    for (const char* name : {"MISSING.WAV", "EMPTY.WAV", "CUT.WAV"}) {
+        SCOPED_TRACE(name);
+        Sample sample;
+        EXPECT_FALSE(loadsample(dir.file(name).c_str(), &sample));
+        EXPECT_EQ(std::string(sampleerror()).rfind(dir.file(name) + ": ", 0), 0u) << sampleerror();
+        EXPECT_EQ(sample.buffer, nullptr);
     }
 }
 
