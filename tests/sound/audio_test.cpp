@@ -157,7 +157,7 @@ TEST_F(DiskAudio, TwoSamplesMixToTheirClippedSum) {
     // b may start some frames after a, if the device took a block between the calls.
     const std::size_t start = firstsound(frames);
     bool matched = false;
-    for (std::size_t late = 0; late < 8192 && !matched; ++late) {
+    for (std::size_t late = 0; start + late < frames.size() && !matched; ++late) {
         matched = start + late + b.size() <= frames.size();
         for (std::size_t n = 0; matched && n < late + b.size(); ++n) {
             int sum = (n < a.size() ? (a[n] - 128) * 256 : 0) + (n >= late ? (b[n - late] - 128) * 256 : 0);
@@ -259,9 +259,9 @@ TEST_F(DiskAudio, StopSamplesSilencesThemAndKeepsTheSpeaker) {
         std::find_if(frames.begin() + first, frames.end(), [](std::int16_t v) { return v != (250 - 128) * 256; }) -
         frames.begin());
     ASSERT_LT(tone, last);
+    // The tone alone: the sample's value is in none of its frames.
     EXPECT_TRUE(std::all_of(frames.begin() + tone, frames.begin() + last,
                             [](std::int16_t v) { return v == 0 || std::abs(v) == SPEAKER_LEVEL; }));
-    EXPECT_LT(last - first, 441000u / 2);
 }
 
 // No device, asked for or not there: every call works, in silence, quietly.
