@@ -309,6 +309,21 @@ TEST(NoAudio, SilentAndQuiet) {
     }
 }
 
+TEST(NoAudio, EightVoicesAndRatesInRange) {
+    setenv("QVG_AUDIO", "none", 1);
+    const Bytes second(44100, 100);
+    EXPECT_EQ(playsample(second.data(), 44100, 3999), -1);
+    EXPECT_EQ(playsample(second.data(), 44100, 44101), -1);
+    EXPECT_EQ(playsample(second.data(), 0, 8000), -1);
+    for (int voice = 0; voice < SAMPLE_VOICES; ++voice)
+        EXPECT_EQ(playsample(second.data(), 44100, voice % 2 ? 4000 : 44100), voice);
+    EXPECT_EQ(playsample(second.data(), 44100, 8000), -1);  // all busy: nothing played
+    EXPECT_EQ(samplesplaying(), SAMPLE_VOICES);
+    stopsamples();
+    EXPECT_EQ(playsample(second.data(), 44100, 8000), 0);
+    audioclose();
+}
+
 TEST(SpeakerDivisor, AsTheTimerTakesIt) {
     EXPECT_EQ(speakerdivisor(440), 2711u);
     EXPECT_EQ(speakerdivisor(1000), 1193u);
