@@ -311,16 +311,16 @@ TEST(NoAudio, SilentAndQuiet) {
 
 TEST(NoAudio, EightVoicesAndRatesInRange) {
     setenv("QVG_AUDIO", "none", 1);
-    const Bytes long_(4000000, 100);  // 1000 s at 4000 Hz: none ends during the test
-    const std::uint32_t length = static_cast<std::uint32_t>(long_.size());
-    EXPECT_EQ(playsample(long_.data(), length, 3999), -1);
-    EXPECT_EQ(playsample(long_.data(), length, 44101), -1);
-    EXPECT_EQ(playsample(long_.data(), 0, 8000), -1);
-    for (int voice = 0; voice < SAMPLE_VOICES; ++voice) EXPECT_EQ(playsample(long_.data(), length, 4000), voice);
-    EXPECT_EQ(playsample(long_.data(), length, 4000), -1);  // all busy: nothing played
+    const Bytes endless(4000000, 100);  // 1000 s at 4000 Hz: none ends during the test
+    const std::uint32_t length = static_cast<std::uint32_t>(endless.size());
+    EXPECT_EQ(playsample(endless.data(), length, 3999), -1);
+    EXPECT_EQ(playsample(endless.data(), length, 44101), -1);
+    EXPECT_EQ(playsample(endless.data(), 0, 8000), -1);
+    for (int voice = 0; voice < SAMPLE_VOICES; ++voice) EXPECT_EQ(playsample(endless.data(), length, 4000), voice);
+    EXPECT_EQ(playsample(endless.data(), length, 4000), -1);  // all busy: nothing played
     EXPECT_EQ(samplesplaying(), SAMPLE_VOICES);
     stopsamples();
-    EXPECT_EQ(playsample(long_.data(), length, 4000), 0);
+    EXPECT_EQ(playsample(endless.data(), length, 4000), 0);
     audioclose();
 }
 
