@@ -22,6 +22,7 @@ set(QVG_PUBLIC_HEADERS
   toolkit/text.h
   toolkit/library.h
   toolkit/input.h
+  toolkit/sound.h
   toolkit/qvg.h
 )
 

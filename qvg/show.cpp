@@ -42,6 +42,7 @@ const Subcommand SHOW_COMMAND = {
     "            --palette's, or the default mode 13h colours\n"
     "  palette   16 x 16 swatches, colour 0 top left\n"
     "  cel       the CEL picture in its own palette\n"
+    "  sound     a .VOC or .WAV file's waveform, at most 640 columns wide\n"
     "FILE may be a library member, written LIB.LIB:MEMBER; it is shown as its own\n"
     "kind (a block member takes its palette from the member NAME.PAL).\n"
     "\n"
@@ -49,7 +50,8 @@ const Subcommand SHOW_COMMAND = {
     "  -o, --output OUT.png  where to write (- for standard output);\n"
     "                        the default is FILE's name with .png added, here\n"
     "  --scale N             draw each pixel as N x N pixels (1 to 16)\n"
-    "  --as KIND             take FILE as KIND: sprites, font, block, palette, cel\n"
+    "  --as KIND             take FILE as KIND: sprites, font, block, palette, cel,\n"
+    "                        sound\n"
     "  --palette FILE.PAL    the palette for a block\n"
     "  --password P          the library's password, for LIB:MEMBER\n",
     run,

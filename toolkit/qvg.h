@@ -6,4 +6,5 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/library.h"
+#include "toolkit/sound.h"
 #include "toolkit/text.h"

@@ -132,7 +132,7 @@ function draw(m) {
   return '';
 }
 
-const KINDS = { sprites: 'sprite file', font: 'font', block: 'block', palette: 'palette', cel: 'CEL picture' };
+const KINDS = { sprites: 'sprite file', font: 'font', block: 'block', palette: 'palette', cel: 'CEL picture', sound: 'sound file' };
 
 function describe(m, name) {
   const kind = text(m, m._viewerkind());

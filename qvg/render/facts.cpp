@@ -7,6 +7,7 @@
 #include "formats/listing.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
+#include "qvg/render/renderkinds.h"
 #include "toolkit/blocks.h"
 #include "qvg/render/spriteload.h"
 
@@ -165,6 +166,7 @@ std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t len
         case FileKind::block: blockfacts(lines, bytes, length); break;
         case FileKind::palette: palettefacts(lines, bytes, length); break;
         case FileKind::cel: celfacts(lines, bytes, length); break;
+        case FileKind::sound: soundfacts(lines, bytes, length); break;
         case FileKind::library: libraryfacts(lines, bytes, length, name, password); break;
         case FileKind::unknown:
             lines.push_back("unknown: " + std::to_string(length) + " bytes that are no file qvg knows");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/font.h"
+#include "formats/soundfile.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "toolkit/blocks.h"
@@ -15,7 +16,8 @@ struct KindName {
 };
 constexpr KindName KIND_NAMES[] = {{FileKind::sprites, "sprites"}, {FileKind::font, "font"},
                                    {FileKind::block, "block"},     {FileKind::palette, "palette"},
-                                   {FileKind::cel, "cel"},         {FileKind::library, "library"}};
+                                   {FileKind::cel, "cel"},         {FileKind::library, "library"},
+                                   {FileKind::sound, "sound"}};
 
 bool spritemagic(const std::uint8_t* bytes, std::size_t length) {
     return length >= SPRITE_MAGIC_AT + SPRITE_MAGIC_LENGTH && spritemagicmatches(bytes + SPRITE_MAGIC_AT);
@@ -73,6 +75,7 @@ FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
     if (fontmagic(bytes, length)) return FileKind::font;
     if (spritemagic(bytes, length)) return FileKind::sprites;
     if (length >= CEL_PIXELS_OFFSET && wordat(bytes, length, 0) == CEL_MAGIC) return FileKind::cel;
+    if (SoundFormat format; soundformat(bytes, length, format)) return FileKind::sound;
     if (palettelayout(bytes, length)) return FileKind::palette;
     if (librarylayout(bytes, length)) return FileKind::library;
     if (sized(bytes, length, BLOCK_HEADER_BYTES, 0)) return FileKind::block;

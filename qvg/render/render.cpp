@@ -114,6 +114,7 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
         case FileKind::block: drawn = renderblock(req, picture, error); break;
         case FileKind::palette: drawn = renderpalette(req, picture, error); break;
         case FileKind::cel: drawn = rendercel(req, picture, error); break;
+        case FileKind::sound: drawn = rendersound(req, picture, error); break;
         case FileKind::library: error = "a library: show one of its members as LIBRARY:MEMBER"; break;
         case FileKind::unknown: error = "not a file qvg knows (try --as KIND)"; break;
     }

@@ -28,14 +28,14 @@
 #include "formats/image.h"
 #include "formats/librarymemory.h"
 
-enum class FileKind { unknown, sprites, font, block, palette, cel, library };
+enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound };
 
-// "sprites", "font", "block", "palette", "cel", "library" ("unknown" for unknown).
+// "sprites", "font", "block", "palette", "cel", "library", "sound" ("unknown" for unknown).
 const char* kindname(FileKind kind);
 // The kind a --as argument names (any case); false for none.
 bool kindfromname(std::string_view name, FileKind& kind);
 // What the bytes are: magic strings for sprite and font files, the CEL
-// picture's magic word, then by layout: a palette is 768 values of 0..63, a
+// picture's magic word, a sound file's (VOC or RIFF WAVE), then by layout: a palette is 768 values of 0..63, a
 // block is exactly its header's width x height pixels, a library's member walk
 // ends exactly at its end. unknown when none fits.
 FileKind detectkind(const std::uint8_t* bytes, std::size_t length);

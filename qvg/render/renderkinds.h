@@ -2,6 +2,7 @@
 // One drawing function per kind of file, behind renderpicture. Each fills
 // picture (at scale 1) or returns false with a one-line reason.
 #include <string>
+#include <vector>
 
 #include "qvg/render/render.h"
 
@@ -10,6 +11,9 @@ bool renderfont(const RenderRequest& request, Picture& picture, std::string& err
 bool renderblock(const RenderRequest& request, Picture& picture, std::string& error);
 bool renderpalette(const RenderRequest& request, Picture& picture, std::string& error);
 bool rendercel(const RenderRequest& request, Picture& picture, std::string& error);
+bool rendersound(const RenderRequest& request, Picture& picture, std::string& error);
+// What `qvg info` says of a sound file.
+void soundfacts(std::vector<std::string>& lines, const std::uint8_t* bytes, std::size_t length);
 
 // A picture of width x height in colour 0; false (error set) when too large.
 bool newpicture(Picture& picture, int width, int height, std::string& error);

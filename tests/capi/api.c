@@ -33,6 +33,9 @@ const anyfunction functions[] = {
     (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
     (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
     (anyfunction)mousestate, (anyfunction)mousepointer,
+    (anyfunction)sound, (anyfunction)nosound, (anyfunction)playsample, (anyfunction)samplesplaying,
+    (anyfunction)stopsamples, (anyfunction)readsample, (anyfunction)loadsample, (anyfunction)sampleerror,
+    (anyfunction)releasesample,
 };
 const void* const variables[] = {
     &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
@@ -53,13 +56,33 @@ int main(void) {
     if (sizeof palette != PALETTE_BYTES || sizeof sprites != SPRITE_SLOTS * sizeof(Block*) ||
         sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
         font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004 ||
-        KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9) {
+        KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9 || SAMPLE_VOICES != 8 ||
+        SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100) {
         puts("wrong sizes");
         return 1;
     }
     /* Calls with C's arguments: a palette and a table decay to their pointers. */
     putrgb(1, 63, 0, 0, palette);
     releasesprites(sprites);
+    /* Sound from C, in silence: QVG_AUDIO=none is set by the test. */
+    static const uint8_t wave[] = {'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,
+                                   'd', 'a', 't', 'a', 1, 0, 0, 0, 200, 0};
+    Sample sample;
+    sound(440);
+    nosound();
+    if (!readsample(wave, sizeof wave, &sample) || sample.rate != 8000 || sample.length != 1 ||
+        playsample(sample.data, sample.length, sample.rate) != 0 || readsample(wave, 12, &sample) ||
+        sampleerror()[0] == 0) {
+        puts("wrong sound");
+        return 1;
+    }
+    stopsamples();
+    if (samplesplaying() != 0) {
+        puts("wrong sound");
+        return 1;
+    }
+    releasesample(&sample);
     int16_t x = 0, y = 0, buttons = 1;
     mousestate(&x, &y, &buttons); /* no window: the centre, no buttons */
     if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1 || !pushkey(KEY_ENTER) ||

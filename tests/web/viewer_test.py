@@ -35,6 +35,7 @@ def makefiles(work):
     shutil.copy(os.path.join(work, "swirl.BLK"), os.path.join(work, "alone", "swirl.BLK"))
     with open(os.path.join(work, "alone", "cut.BLK"), "wb") as f:  # a block only by --as
         f.write(readbytes(os.path.join(work, "swirl.BLK"))[:-1000])
+    shutil.copy("/usr/share/sounds/sound-icons/cembalo-10.wav", os.path.join(work, "bell.wav"))  # a waveform
     run("HOARD", "GAME.LIB", "+letters.spr", "+letters.vgf", "+swirl.BLK", "+swirl.PAL", "+$" + PASSWORD, cwd=work)
 
 
@@ -84,6 +85,7 @@ class ViewerPage(unittest.TestCase):
             (["swirl.PAL"], "swirl.PAL", 1, ""),
             (["swirl.cel"], "swirl.cel", 3, ""),
             (["alone/cut.BLK"], "alone/cut.BLK", 1, "block"),
+            (["bell.wav"], "bell.wav", 2, ""),
         ]
         for files, target, scale, kind in cases:
             with self.subTest(target=target, scale=scale):

@@ -1,0 +1,153 @@
+// Sound: the mixer's 8-voice mix of one second beside the same mix made with
+// SDL_MixAudioFormat (8 calls over 16-bit buffers), with samples at the
+// device's rate and at lower rates (the toolkit resampling as it mixes, SDL
+// given buffers already at the device's rate); then the processor time a
+// 70 Hz game loop takes with the speaker sounding, against the same loop
+// silent (SDL's disk driver writing to /dev/null stands for a sound card).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/medians.h"
+#include "platform/pc/mixer.h"
+#include "toolkit/graphics.h"
+#include "toolkit/sound.h"
+
+namespace {
+
+constexpr std::uint32_t RATE = 44100;
+
+std::vector<std::uint8_t> samplesfor(int voice, std::uint32_t count) {
+    std::vector<std::uint8_t> out(count);
+    std::uint32_t state = 12345u + voice;
+    for (auto& v : out) v = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    return out;
+}
+
+struct Voices {
+    std::vector<std::vector<std::uint8_t>> samples;  // at their own rates
+    std::vector<std::uint32_t> rates;
+    std::vector<std::vector<std::int16_t>> held;      // the same at RATE, as SDL is given them
+};
+
+Voices makevoices(bool resampled) {
+    Voices v;
+    for (int i = 0; i < MIXER_VOICES; ++i) {
+        const std::uint32_t rate = resampled ? (i % 2 ? 11025 : 22050) : RATE;
+        v.samples.push_back(samplesfor(i, rate));
+        v.rates.push_back(rate);
+        std::vector<std::int16_t> held(RATE);
+        for (std::uint32_t n = 0; n < RATE; ++n)
+            held[n] = static_cast<std::int16_t>((v.samples.back()[std::uint64_t{n} * rate / RATE] - 128) * 256);
+        v.held.push_back(std::move(held));
+    }
+    return v;
+}
+
+void toolkitmix(benchmark::State& state, bool resampled) {
+    const Voices voices = makevoices(resampled);
+    std::vector<std::int16_t> out(RATE);
+    Mixer mixer;
+    for (auto _ : state) {
+        mixerreset(mixer, RATE);
+        for (int i = 0; i < MIXER_VOICES; ++i)
+            mixerplay(mixer, voices.samples[i].data(), static_cast<std::uint32_t>(voices.samples[i].size()), voices.rates[i]);
+        mixerrender(mixer, out.data(), RATE);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void sdlmix(benchmark::State& state, bool resampled) {
+    const Voices voices = makevoices(resampled);
+    std::vector<std::int16_t> out(RATE);
+    for (auto _ : state) {
+        std::fill(out.begin(), out.end(), 0);
+        for (const auto& held : voices.held)
+            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()), reinterpret_cast<const Uint8*>(held.data()),
+                               AUDIO_S16SYS, RATE * 2, SDL_MIX_MAXVOLUME);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void toolkitsame(benchmark::State& s) { toolkitmix(s, false); }
+void sdlsame(benchmark::State& s) { sdlmix(s, false); }
+void toolkitresampled(benchmark::State& s) { toolkitmix(s, true); }
+void sdlresampled(benchmark::State& s) { sdlmix(s, true); }
+
+double cpuseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A game loop for the given seconds: draw, wait for the retrace, and (with
+// the speaker) a new pitch every frame. Its processor share, in a child.
+double gameloopshare(bool speaker, double seconds) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) std::abort();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QVG_DISPLAY", "none", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        graphicsmode();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpustart = cpuseconds();
+        int frame = 0;
+        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+            fillrect(static_cast<std::int16_t>(frame % 300), 10, static_cast<std::int16_t>(frame % 300 + 19), 29);
+            if (speaker) sound(static_cast<unsigned>(220 + frame % 64 * 10));
+            waitretrace();
+            ++frame;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double share = (cpuseconds() - cpustart) / wall;
+        nosound();
+        if (write(pipefd[1], &share, sizeof share) != sizeof share) _exit(1);
+        _exit(0);
+    }
+    close(pipefd[1]);
+    double share = -1;
+    if (read(pipefd[0], &share, sizeof share) != sizeof share) share = -1;
+    close(pipefd[0]);
+    waitpid(pid, nullptr, 0);
+    return share;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"mix8/toolkit", toolkitsame},
+        {"mix8/sdl", sdlsame},
+        {"mix8-resampled/toolkit", toolkitresampled},
+        {"mix8-resampled/sdl", sdlresampled},
+    };
+    for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    const auto medians = runmedians(argc, argv);
+    std::printf("\n%-24s %12s %12s  %s\n", "8 voices, 1 s at 44100", "toolkit us", "SDL us", "ratio (target <= 1.00)");
+    for (const char* workload : {"mix8", "mix8-resampled"}) {
+        const std::string base(workload);
+        if (!medians.count(base + "/toolkit") || !medians.count(base + "/sdl")) continue;
+        const double toolkit = medians.at(base + "/toolkit"), sdl = medians.at(base + "/sdl");
+        std::printf("%-24s %12.1f %12.1f  %.2f\n", workload, toolkit, sdl, toolkit / sdl);
+    }
+    benchmark::Shutdown();
+
+    constexpr double SECONDS = 5;
+    const double silent = gameloopshare(false, SECONDS), speaker = gameloopshare(true, SECONDS);
+    std::printf("\ngame loop at 70 Hz, %.0f s  silent %.2f%%  speaker on %.2f%%  above silent %.2f%% of a core "
+                "(target <= 2.00)\n",
+                SECONDS, silent * 100, speaker * 100, (speaker - silent) * 100);
+    return 0;
+}

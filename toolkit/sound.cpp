@@ -1,0 +1,101 @@
+// The toolkit's sound calls: the speaker's divisor, the samples' rates and
+// sample files, on the audio output of platform/pc/audio.h.
+#include "toolkit/sound.h"
+
+#include <cstring>
+#include <string>
+
+#include "formats/soundfile.h"
+#include "platform/dos/dosfile.h"
+#include "platform/dos/heap.h"
+#include "platform/pc/audio.h"
+#include "platform/pc/mixer.h"
+
+static_assert(SAMPLE_VOICES == MIXER_VOICES);
+static_assert(SAMPLE_MIN_RATE == SOUND_MIN_RATE && SAMPLE_MAX_RATE == SOUND_MAX_RATE);
+
+namespace {
+
+std::string lasterror;
+
+bool fail(Sample* sample, std::string why) {
+    if (sample) *sample = Sample{};
+    lasterror = std::move(why);
+    return false;
+}
+
+// The clip as a sample: in place, or in a heap buffer of its own.
+bool keep(const SoundClip& clip, Sample* sample) {
+    if (clip.inplace) {
+        *sample = Sample{clip.inplace, clip.length, clip.rate, nullptr};
+        return true;
+    }
+    auto* buffer = static_cast<std::uint8_t*>(heapalloc(clip.length));
+    if (!buffer) return fail(sample, "not enough memory for " + std::to_string(clip.length) + " samples");
+    std::memcpy(buffer, clip.converted.data(), clip.length);
+    *sample = Sample{buffer, clip.length, clip.rate, buffer};
+    return true;
+}
+
+}  // namespace
+
+void sound(unsigned frequency) { audiospeaker(speakerdivisor(frequency)); }
+
+void nosound(void) { audiospeaker(0); }
+
+int playsample(const uint8_t* data, uint32_t length, uint32_t rate) {
+    if (rate < SAMPLE_MIN_RATE || rate > SAMPLE_MAX_RATE) return -1;
+    return audioplay(data, length, rate);
+}
+
+int samplesplaying(void) { return audioplaying(); }
+
+void stopsamples(void) { audiostop(); }
+
+bool readsample(const uint8_t* bytes, uint32_t size, Sample* sample) {
+    if (!sample) return fail(sample, "no sample to read into");
+    SoundClip clip;
+    std::string problem;
+    if (!readsoundfile(bytes, size, clip, problem)) return fail(sample, problem);
+    lasterror.clear();
+    return keep(clip, sample);
+}
+
+bool loadsample(const char* filename, Sample* sample) {
+    if (!sample) return fail(sample, "no sample to read into");
+    if (!filename) return fail(sample, "no file named");
+    const std::string name = filename;
+    FileHandle handle = NOFILE;
+    if (fileopen(name, OpenMode::read, handle) != DOS_OK) return fail(sample, name + ": cannot be opened");
+    std::uint64_t length = 0;
+    std::uint32_t got = 0;
+    std::uint8_t* bytes = nullptr;
+    const bool sized = filelength(handle, length) == DOS_OK;
+    if (sized && length == 0) {
+        fileclose(handle);
+        return fail(sample, name + ": empty file");
+    }
+    bool read = sized && length <= 0xFFFFFFFFu &&
+                (bytes = static_cast<std::uint8_t*>(heapalloc(static_cast<std::uint32_t>(length)))) != nullptr &&
+                fileread(handle, bytes, static_cast<std::uint32_t>(length), got) == DOS_OK && got == length;
+    fileclose(handle);
+    if (!read) {
+        heapfree(bytes);
+        return fail(sample, name + ": cannot be read whole");
+    }
+    if (!readsample(bytes, got, sample)) {
+        heapfree(bytes);
+        return fail(sample, name + ": " + lasterror);
+    }
+    if (sample->buffer) heapfree(bytes);  // converted: the file's bytes are done with
+    else sample->buffer = bytes;
+    return true;
+}
+
+const char* sampleerror(void) { return lasterror.c_str(); }
+
+void releasesample(Sample* sample) {
+    if (!sample) return;
+    heapfree(sample->buffer);
+    *sample = Sample{};
+}
