@@ -9,19 +9,13 @@ constexpr char NAME[] = "cel";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--palette"}, {"--dither"}}, args, error))
-        return fail(NAME, error + " (see qvg help cel)");
+    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    Palette palette{};
-    ColourOptions colours;
     PngPicture png;
     IndexedPicture picture;
-    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png) ||
-        !indexpng(NAME, in, png, colours, picture))
-        return 1;
+    if (!importpicture(NAME, in, args, {}, png, picture)) return 1;
     const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
                                                        static_cast<std::uint16_t>(picture.height), picture.palette,
                                                        picture.pixels.data());

@@ -18,7 +18,7 @@ bool startswith(const std::vector<std::uint8_t>& bytes, const void* prefix, std:
     return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
 }
 
-int refuse(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
+int rejectoptions(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
     for (const char* option : options)
         if (args.has(option)) return fail(NAME, std::string(option) + " does not apply to " + kind + " (see qvg help font)");
     return 0;
@@ -33,7 +33,7 @@ int write(const std::string& in, const std::string& out, const GlyphSet& glyphs)
 
 int fromgrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
              const ParsedArgs& args) {
-    if (refuse(args, {"--size"}, "a PNG grid")) return 1;
+    if (rejectoptions(args, {"--size"}, "a PNG grid")) return 1;
     GridOptions options;
     if (!celloption(NAME, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight)) return 1;
     if (args.has("--spacing") && !parsenumber(args.value("--spacing"), 0, GLYPH_MAX_SIZE, options.spacing))
@@ -50,7 +50,7 @@ int fromgrid(const std::string& in, const std::string& out, const std::vector<st
 
 int togrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
            const ParsedArgs& args) {
-    if (refuse(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
+    if (rejectoptions(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
     int cellwidth = 0, cellheight = 0;
     if (!celloption(NAME, args, GLYPH_MAX_SIZE, cellwidth, cellheight)) return 1;
     IndexedPicture grid;
@@ -61,12 +61,12 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
 
 int fromfont(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
              const ParsedArgs& args) {
-    if (refuse(args, {"--cell", "--spacing", "--fixed"}, "a console or FreeType font")) return 1;
+    if (rejectoptions(args, {"--cell", "--spacing", "--fixed"}, "a console or FreeType font")) return 1;
     std::string error;
     if (lookslikepsf(bytes.data(), bytes.size())) {
         ConsoleFont console;
         if (readpsf(bytes.data(), bytes.size(), console, error)) {
-            if (refuse(args, {"--size"}, "a console font")) return 1;
+            if (rejectoptions(args, {"--size"}, "a console font")) return 1;
             return write(in, out, psfglyphs(console));
         }
         // A gzip stream that holds no console font may hold a font FreeType reads (PCF).
@@ -76,7 +76,7 @@ int fromfont(const std::string& in, const std::string& out, const std::vector<st
     if (args.has("--size") && !parsenumber(args.value("--size"), 1, GLYPH_MAX_SIZE, size))
         return fail(NAME, "--size takes a number of pixels from 1 to 64, not " + args.value("--size"));
     GlyphSet glyphs;
-    if (!renderfont(bytes.data(), bytes.size(), size, glyphs, error)) {
+    if (!rasterisefont(bytes.data(), bytes.size(), size, glyphs, error)) {
         if (error == FONT_NOT_READ) error = "not a PNG grid, font file, console font or font FreeType reads";
         return failfile(NAME, in, error);
     }
@@ -86,14 +86,13 @@ int fromfont(const std::string& in, const std::string& out, const std::vector<st
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseargs(arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args, error))
-        return fail(NAME, error + " (see qvg help font)");
+    if (!parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
     std::vector<std::uint8_t> bytes;
     if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
-    if (startswith(bytes, "\x89PNG\r\n\x1a\n", 8)) return fromgrid(in, out, bytes, args);
+    if (haspngsignature(bytes.data(), bytes.size())) return fromgrid(in, out, bytes, args);
     if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
     return fromfont(in, out, bytes, args);
 }

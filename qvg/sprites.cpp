@@ -1,6 +1,4 @@
 // qvg sprites: a PNG sheet to a sprite file, and a sprite file back to a sheet.
-#include <cstring>
-
 #include "platform/dos/dosfile.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/spritesheet.h"
@@ -12,13 +10,13 @@ constexpr char NAME[] = "sprites";
 
 // The direction is the input's kind: a PNG is a sheet, anything else a sprite file.
 bool ispng(const std::string& name) {
-    std::uint8_t start[8] = {};
+    std::uint8_t start[PNG_SIGNATURE_BYTES] = {};
     std::uint32_t got = 0;
     FileHandle file = NOFILE;
     if (fileopen(name, OpenMode::read, file) != DOS_OK) return false;
     const bool read = fileread(file, start, sizeof start, got) == DOS_OK && got == sizeof start;
     fileclose(file);
-    return read && std::memcmp(start, "\x89PNG\r\n\x1a\n", sizeof start) == 0;
+    return read && haspngsignature(start, sizeof start);
 }
 
 int sheettosprites(const std::string& in, const std::string& out, const ParsedArgs& args) {
@@ -26,13 +24,9 @@ int sheettosprites(const std::string& in, const std::string& out, const ParsedAr
     CutOptions cut;
     if (!celloption(NAME, args, BLOCK_MAX_WIDTH, cut.cellwidth, cut.cellheight)) return 1;
     cut.trim = args.has("--trim");
-    Palette palette{};
-    ColourOptions colours;
     PngPicture png;
     IndexedPicture sheet;
-    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png) ||
-        !indexpng(NAME, in, png, colours, sheet))
-        return 1;
+    if (!importpicture(NAME, in, args, {}, png, sheet)) return 1;
     cut.record = pngtext(png, SPRITE_RECORD_KEY);
     SpriteSet sprites;
     std::string error;
@@ -42,7 +36,7 @@ int sheettosprites(const std::string& in, const std::string& out, const ParsedAr
 }
 
 int spritestosheet(const std::string& in, const std::string& out, const ParsedArgs& args) {
-    for (const char* option : {"--trim", "--palette", "--dither"})
+    for (const char* option : {"--trim", COLOUR_VALUED_OPTIONS, COLOUR_FLAG_OPTIONS})
         if (args.has(option)) return fail(NAME, std::string(option) + " is for reading a sheet (see qvg help sprites)");
     SheetOptions options;
     if (!celloption(NAME, args, BLOCK_MAX_WIDTH, options.cellwidth, options.cellheight)) return 1;
@@ -59,8 +53,7 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseargs(arguments, {{"--cell", "--columns", "--palette"}, {"--trim", "--dither"}}, args, error))
-        return fail(NAME, error + " (see qvg help sprites)");
+    if (!parseoptions(NAME, arguments, {{"--cell", "--columns", COLOUR_VALUED_OPTIONS}, {"--trim", COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help sprites)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];

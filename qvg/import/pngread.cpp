@@ -97,9 +97,13 @@ bool chunksfit(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+bool haspngsignature(const std::uint8_t* data, std::size_t size) {
+    return size >= PNG_SIGNATURE_BYTES && png_sig_cmp(data, 0, PNG_SIGNATURE_BYTES) == 0;
+}
+
 bool readpng(const std::uint8_t* data, std::size_t size, PngPicture& picture, std::string& problem) {
     picture = PngPicture{};
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    if (!haspngsignature(data, size)) {
         problem = "not a PNG picture";
         return false;
     }

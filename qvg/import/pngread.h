@@ -20,6 +20,10 @@ struct PngPicture {
     std::vector<std::pair<std::string, std::string>> texts;  // text chunks: keyword, text
 };
 
+// True when the bytes start with the PNG signature (8 bytes).
+constexpr std::size_t PNG_SIGNATURE_BYTES = 8;
+bool haspngsignature(const std::uint8_t* data, std::size_t size);
+
 // False, with problem set, for anything that is not a whole, sound PNG.
 bool readpng(const std::uint8_t* data, std::size_t size, PngPicture& picture, std::string& problem);
 

@@ -75,11 +75,7 @@ bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
         problem = "the glyphs are 0 pixels high";
         return false;
     }
-    if (font.height > GLYPH_MAX_SIZE) {
-        problem = "the glyphs are 8 x " + std::to_string(font.height) +
-                  " pixels; a font file holds glyphs of at most 64 x 64";
-        return false;
-    }
+    if (!glyphfits("the glyphs are", font.width, font.height, problem)) return false;
     const std::size_t end = 4 + font.glyphcount * font.glyphbytes;
     if (size < end) {
         problem = "the glyphs are cut short";
@@ -115,11 +111,7 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
         problem = "the glyphs are " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;
     }
-    if (width > GLYPH_MAX_SIZE || height > GLYPH_MAX_SIZE) {
-        problem = "the glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels; a font file holds glyphs of at most 64 x 64";
-        return false;
-    }
+    if (!glyphfits("the glyphs are", width, height, problem)) return false;
     if (std::uint64_t{(width + 7) / 8} * height > charsize) {
         problem = "the glyph size does not hold the glyphs";
         return false;

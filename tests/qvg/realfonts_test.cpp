@@ -102,7 +102,7 @@ TEST(RealFonts, FreeTypeFontDrawsAsTheSameDesignsConsoleFont) {
     const std::vector<std::uint8_t> ttf = readbytes("/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf");
     GlyphSet glyphs;
     std::string problem;
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 16, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 16, glyphs, problem)) << problem;
     const ReferenceFont reference = referencefont(CONSOLEFONTS + "Uni2-Terminus16.psf.gz", dir.path());
     // The tilde is drawn differently by the two releases.
     EXPECT_EQ(comparedrawn(fontfile(glyphs), reference, 32, 125), 94);
@@ -112,16 +112,16 @@ TEST(RealFonts, ScalableFontNeedsASizeAndStaysOneBit) {
     const std::vector<std::uint8_t> ttf = readbytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     GlyphSet glyphs;
     std::string problem;
-    EXPECT_FALSE(renderfont(ttf.data(), ttf.size(), 0, glyphs, problem));
+    EXPECT_FALSE(rasterisefont(ttf.data(), ttf.size(), 0, glyphs, problem));
     EXPECT_NE(problem.find("--size"), std::string::npos) << problem;
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 12, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 12, glyphs, problem)) << problem;
     std::vector<std::uint8_t> vgf;
     ASSERT_TRUE(fontfromglyphs(glyphs, vgf, problem)) << problem;
     EXPECT_GT(glyphs['W'].width, glyphs['i'].width);
     EXPECT_EQ(glyphs['A'].height, glyphs['g'].height);
     for (int code = 32; code < 127; ++code)
         for (std::uint8_t p : glyphs[code].pixels) ASSERT_LE(p, 1);
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 64, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 64, glyphs, problem)) << problem;
     EXPECT_FALSE(fontfromglyphs(glyphs, vgf, problem));
     EXPECT_NE(problem.find("at most 64 x 64"), std::string::npos) << problem;
 }
