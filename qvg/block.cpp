@@ -44,7 +44,7 @@ int run(const Args& arguments) {
 const Subcommand BLOCK_COMMAND = {
     NAME,
     "write a PNG picture as a block file and its palette file",
-    "usage: qvg block IMAGE.png OUT [--palette FILE.pal] [--dither]\n"
+    "usage: qvg block IMAGE.png OUT [--palette FILE.pal] [--key RRGGBB] [--dither]\n"
     "\n"
     "Writes OUT.BLK (width, height, then the pixels: the toolkit's block) and\n"
     "OUT.PAL (768 bytes of 6-bit red, green, blue), as the CEL converter writes\n"
@@ -53,6 +53,7 @@ const Subcommand BLOCK_COMMAND = {
     "\n"
     "Options:\n"
     "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
+    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
     "  --dither             let the quantiser dither (true-colour pictures)\n"
     "\n"
     COLOUR_RULES_HELP,

@@ -15,7 +15,7 @@ int run(const Args& arguments) {
     const std::string& out = args.operands[1];
     PngPicture png;
     IndexedPicture picture;
-    if (!importpicture(NAME, in, args, {}, png, picture)) return 1;
+    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
     const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
                                                        static_cast<std::uint16_t>(picture.height), picture.palette,
                                                        picture.pixels.data());
@@ -27,14 +27,16 @@ int run(const Args& arguments) {
 const Subcommand CEL_COMMAND = {
     NAME,
     "write a PNG picture as an Animator CEL",
-    "usage: qvg cel IMAGE.png OUT.CEL [--palette FILE.pal] [--dither]\n"
+    "usage: qvg cel IMAGE.png OUT.CEL [--palette FILE.pal] [--key RRGGBB] [--dither]\n"
     "\n"
     "Writes an uncompressed 8-bit Animator CEL: the 32-byte header, the palette\n"
     "(768 bytes of 6-bit values) and the pixels, which TILESNAP turns into a\n"
-    "block and a palette file.\n"
+    "block and a palette file. A picture larger than 320 x 200, more than a\n"
+    "block holds, is refused.\n"
     "\n"
     "Options:\n"
     "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
+    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
     "  --dither             let the quantiser dither (true-colour pictures)\n"
     "\n"
     "Colours: as for qvg block (see qvg help block).\n",

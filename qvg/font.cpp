@@ -1,5 +1,6 @@
 // qvg font: a font file from a PNG grid, a console font or any font FreeType
 // reads; and a font file back to a PNG grid.
+#include <algorithm>
 #include <cstring>
 
 #include "formats/font.h"
@@ -18,16 +19,24 @@ bool startswith(const std::vector<std::uint8_t>& bytes, const void* prefix, std:
     return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
 }
 
+bool hasink(const GlyphSet& glyphs) {
+    for (const GlyphPicture& glyph : glyphs)
+        if (std::find(glyph.pixels.begin(), glyph.pixels.end(), 1) != glyph.pixels.end()) return true;
+    return false;
+}
+
 int rejectoptions(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
     for (const char* option : options)
         if (args.has(option)) return fail(NAME, std::string(option) + " does not apply to " + kind + " (see qvg help font)");
     return 0;
 }
 
-int write(const std::string& in, const std::string& out, const GlyphSet& glyphs) {
+// A font without a single set pixel is refused: nothing was found to import.
+int write(const std::string& in, const std::string& out, const GlyphSet& glyphs, const char* whenempty) {
     std::vector<std::uint8_t> font;
     std::string error;
     if (!fontfromglyphs(glyphs, font, error)) return failfile(NAME, in, error);
+    if (!hasink(glyphs)) return failfile(NAME, in, std::string("no glyph found: ") + whenempty);
     return saveoutput(NAME, out, font) ? 0 : 1;
 }
 
@@ -45,7 +54,9 @@ int fromgrid(const std::string& in, const std::string& out, const std::vector<st
     options.record = pngtext(png, GLYPH_RECORD_KEY);
     GlyphSet glyphs;
     if (!glyphsfromgrid(setpixels(png), png.width, png.height, options, glyphs, error)) return failfile(NAME, in, error);
-    return write(in, out, glyphs);
+    return write(in, out, glyphs,
+                 "no cell holds a set pixel (in an indexed PNG a colour other than 0, else an opaque pixel lighter "
+                 "than mid grey)");
 }
 
 int togrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
@@ -61,26 +72,32 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
 
 int fromfont(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
              const ParsedArgs& args) {
-    if (rejectoptions(args, {"--cell", "--spacing", "--fixed"}, "a console or FreeType font")) return 1;
     std::string error;
-    if (lookslikepsf(bytes.data(), bytes.size())) {
+    // A gzip stream is unpacked once, within the bound of a console font, so
+    // that a stream that unpacks without end is refused as such.
+    std::vector<std::uint8_t> unpacked;
+    const bool packed = isgzip(bytes.data(), bytes.size());
+    if (packed && !gunzip(bytes.data(), bytes.size(), unpacked, error)) return failfile(NAME, in, error);
+    const std::vector<std::uint8_t>& plain = packed ? unpacked : bytes;
+    if (ispsf(plain.data(), plain.size())) {
         ConsoleFont console;
-        if (readpsf(bytes.data(), bytes.size(), console, error)) {
-            if (rejectoptions(args, {"--size"}, "a console font")) return 1;
-            return write(in, out, psfglyphs(console));
-        }
-        // A gzip stream that holds no console font may hold a font FreeType reads (PCF).
-        if (bytes[0] != 0x1F) return failfile(NAME, in, error);
+        if (!readpsf(plain.data(), plain.size(), console, error)) return failfile(NAME, in, error);
+        if (rejectoptions(args, {"--cell", "--spacing", "--fixed", "--size"}, "a console font")) return 1;
+        return write(in, out, psfglyphs(console), "the console font has no ink for any of the codes 1 to 127");
     }
+    // Anything else may be a font FreeType reads (a PCF may come gzip-compressed).
     int size = 0;
     if (args.has("--size") && !parsenumber(args.value("--size"), 1, GLYPH_MAX_SIZE, size))
         return fail(NAME, "--size takes a number of pixels from 1 to 64, not " + args.value("--size"));
     GlyphSet glyphs;
     if (!rasterisefont(bytes.data(), bytes.size(), size, glyphs, error)) {
-        if (error == FONT_NOT_READ) error = "not a PNG grid, font file, console font or font FreeType reads";
+        if (error == FONT_NOT_READ)
+            error = packed ? "gzip data that holds no console font nor a font FreeType reads"
+                           : "not a PNG grid, font file, console font or font FreeType reads";
         return failfile(NAME, in, error);
     }
-    return write(in, out, glyphs);
+    if (rejectoptions(args, {"--cell", "--spacing", "--fixed"}, "a FreeType font")) return 1;
+    return write(in, out, glyphs, "the font has no ink for any of the codes 1 to 127");
 }
 
 int run(const Args& arguments) {
@@ -92,7 +109,7 @@ int run(const Args& arguments) {
     const std::string& out = args.operands[1];
     std::vector<std::uint8_t> bytes;
     if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
-    if (haspngsignature(bytes.data(), bytes.size())) return fromgrid(in, out, bytes, args);
+    if (startslikepng(bytes.data(), bytes.size())) return fromgrid(in, out, bytes, args);
     if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
     return fromfont(in, out, bytes, args);
 }

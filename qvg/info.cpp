@@ -9,7 +9,6 @@ namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
     if (!parseoptions("info", arguments, {{"--as", "--password"}, {}}, args)) return 1;
     if (args.operands.empty()) return fail("info", "give at least one FILE (see qvg help info)");
     int status = 0;

@@ -14,9 +14,9 @@ bool ispng(const std::string& name) {
     std::uint32_t got = 0;
     FileHandle file = NOFILE;
     if (fileopen(name, OpenMode::read, file) != DOS_OK) return false;
-    const bool read = fileread(file, start, sizeof start, got) == DOS_OK && got == sizeof start;
+    const bool read = fileread(file, start, sizeof start, got) == DOS_OK;
     fileclose(file);
-    return read && haspngsignature(start, sizeof start);
+    return read && startslikepng(start, got);
 }
 
 int sheettosprites(const std::string& in, const std::string& out, const ParsedArgs& args) {
@@ -45,14 +45,14 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
     SpriteSet sprites;
     IndexedPicture sheet;
     std::string record, error;
-    if (!loadspriteset(in, sprites, error)) return failfile(NAME, in, error);
+    if (!loadspriteset(in, sprites, error))
+        return failfile(NAME, in, error == SPRITES_NOT_READ ? "neither a PNG picture nor a sprite file" : error);
     if (!drawsheet(sprites, options, sheet, record, error)) return failfile(NAME, in, error);
     return savepng(NAME, out, sheet, SPRITE_RECORD_KEY, record) ? 0 : 1;
 }
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
     if (!parseoptions(NAME, arguments, {{"--cell", "--columns", COLOUR_VALUED_OPTIONS}, {"--trim", COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help sprites)");
     const std::string& in = args.operands[0];
@@ -65,7 +65,8 @@ int run(const Args& arguments) {
 const Subcommand SPRITES_COMMAND = {
     NAME,
     "cut a PNG sheet into a sprite file, or lay a sprite file out as a sheet",
-    "usage: qvg sprites SHEET.png OUT.spr [--cell WxH] [--trim] [--palette FILE.pal] [--dither]\n"
+    "usage: qvg sprites SHEET.png OUT.spr [--cell WxH] [--trim] [--palette FILE.pal] [--key RRGGBB]\n"
+    "                   [--dither]\n"
     "       qvg sprites IN.spr OUT.png [--cell WxH] [--columns N]\n"
     "\n"
     "A PNG sheet is cut into cells of WxH pixels, read in rows from the top left;\n"
@@ -85,6 +86,7 @@ const Subcommand SPRITES_COMMAND = {
     "  --trim               cut each sprite to its pixels' right and bottom edge\n"
     "  --columns N          cells a row of the sheet written (1 to 199; 16)\n"
     "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
+    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
     "  --dither             let the quantiser dither (true-colour sheets)\n"
     "\n"
     COLOUR_RULES_HELP,

@@ -27,7 +27,10 @@ bool loadpalette(const char* subcommand, const std::string& name, Palette& palet
 bool colouroptions(const char* subcommand, const ParsedArgs& args, Palette& palette, ColourOptions& options) {
     options = ColourOptions{};
     options.dither = args.has("--dither");
-    //KEY
+    if (args.has("--key") && !parsekey(args.value("--key"), options.key))
+        return refuse(fail(subcommand, "--key takes a colour as RRGGBB (six hexadecimal digits), not " +
+                                           args.value("--key")));
+    options.keyed = args.has("--key");
     if (!args.has("--palette")) return true;
     if (!loadpalette(subcommand, args.value("--palette"), palette)) return false;
     options.palette = &palette;

@@ -12,7 +12,7 @@
 #include "toolkit/blocks.h"
 
 // The options of the colour rules, for a subcommand's KnownOptions.
-#define COLOUR_VALUED_OPTIONS "--palette"
+#define COLOUR_VALUED_OPTIONS "--palette", "--key"
 #define COLOUR_FLAG_OPTIONS "--dither"
 
 bool loadpng(const char* subcommand, const std::string& name, PngPicture& png);

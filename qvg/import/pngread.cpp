@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,7 +15,7 @@ struct MemoryInput {
 
 void readfrommemory(png_structp png, png_bytep out, png_size_t count) {
     auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
-    if (count > input->size - input->at) png_error(png, "the file ends inside the picture");
+    if (count > input->size - input->at) png_error(png, "cut short: the file ends inside the picture");
     std::memcpy(out, input->data + input->at, count);
     input->at += count;
 }
@@ -53,6 +54,10 @@ bool decode(png_structp png, png_infop info, PngPicture& picture, std::string& p
         if (png_get_PLTE(png, info, &entries, &count) == PNG_INFO_PLTE)
             for (int i = 0; i < count; ++i)
                 picture.colours.insert(picture.colours.end(), {entries[i].red, entries[i].green, entries[i].blue});
+        png_bytep alphas = nullptr;
+        int alphacount = 0;
+        if (png_get_tRNS(png, info, &alphas, &alphacount, nullptr) == PNG_INFO_tRNS && alphas)
+            picture.alphas.assign(alphas, alphas + alphacount);
     } else {
         png_set_expand(png);
         png_set_strip_16(png);
@@ -101,14 +106,18 @@ bool haspngsignature(const std::uint8_t* data, std::size_t size) {
     return size >= PNG_SIGNATURE_BYTES && png_sig_cmp(data, 0, PNG_SIGNATURE_BYTES) == 0;
 }
 
+bool startslikepng(const std::uint8_t* data, std::size_t size) {
+    return size > 0 && png_sig_cmp(data, 0, std::min(size, PNG_SIGNATURE_BYTES)) == 0;
+}
+
 bool readpng(const std::uint8_t* data, std::size_t size, PngPicture& picture, std::string& problem) {
     picture = PngPicture{};
     if (!haspngsignature(data, size)) {
-        problem = "not a PNG picture";
+        problem = startslikepng(data, size) ? "not a PNG picture (cut short)" : "not a PNG picture";
         return false;
     }
     if (!chunksfit(data, size)) {
-        problem = "damaged PNG: a chunk runs past the end of the file";
+        problem = "damaged PNG (cut short): a chunk runs past the end of the file";
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, onerror, onwarning);

@@ -19,6 +19,8 @@ constexpr std::size_t PSF2_HEADER_BYTES = 32;
 constexpr std::uint16_t PSF1_SEPARATOR = 0xFFFF, PSF1_STARTSEQ = 0xFFFE;
 constexpr std::uint8_t PSF2_SEPARATOR = 0xFF, PSF2_STARTSEQ = 0xFE;
 
+}  // namespace
+
 bool isgzip(const std::uint8_t* data, std::size_t size) { return size >= 2 && data[0] == 0x1F && data[1] == 0x8B; }
 
 bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::string& problem) {
@@ -39,7 +41,8 @@ bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
         if (out.size() > PSF_MAX_BYTES) {
             inflateEnd(&stream);
-            problem = "unpacks to more than " + std::to_string(PSF_MAX_BYTES) + " bytes";
+            problem = "gzip data that unpacks to more than " + std::to_string(PSF_MAX_BYTES) +
+                      " bytes, more than any console font holds (stopped there)";
             return false;
         }
         if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) status = Z_BUF_ERROR;
@@ -51,6 +54,8 @@ bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t
     }
     return true;
 }
+
+namespace {
 
 // One UTF-8 character from p (lenient: any lead byte takes its continuation bytes).
 std::uint32_t utf8char(const std::uint8_t*& p, const std::uint8_t* end) {
@@ -150,10 +155,12 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
 
 }  // namespace
 
-bool lookslikepsf(const std::uint8_t* data, std::size_t size) {
-    return isgzip(data, size) || (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) ||
+bool ispsf(const std::uint8_t* data, std::size_t size) {
+    return (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) ||
            (size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data));
 }
+
+bool lookslikepsf(const std::uint8_t* data, std::size_t size) { return isgzip(data, size) || ispsf(data, size); }
 
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
     font = ConsoleFont{};

@@ -23,6 +23,12 @@ struct ConsoleFont {
 
 // True when the bytes start like a console font (or a gzip stream, which may hold one).
 bool lookslikepsf(const std::uint8_t* data, std::size_t size);
+// True when the bytes start with a PSF 1 or 2 magic; isgzip, with a gzip one.
+bool ispsf(const std::uint8_t* data, std::size_t size);
+bool isgzip(const std::uint8_t* data, std::size_t size);
+// The gzip stream unpacked; false, with problem set, for damaged data or data
+// that unpacks to more than PSF_MAX_BYTES (it stops there).
+bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::string& problem);
 // False, with problem set, for bytes that are no whole console font.
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem);
 // The glyph of a code point: the first the Unicode table gives for it; -1

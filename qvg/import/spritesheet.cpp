@@ -112,7 +112,7 @@ bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string&
     const bool loaded = loadspritesfrom(source, sprites.palette.data(), table.data());
     fileclose(handle);
     if (!loaded) {
-        problem = "not a sprite file";
+        problem = SPRITES_NOT_READ;
         return false;
     }
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {

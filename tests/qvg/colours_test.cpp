@@ -2,10 +2,13 @@
 // colour 0 for the transparent pixels and for nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "platform/pc/dacpixels.h"
 #include "qvg/import/colours.h"
+#include "qvg/import/sharedpalette.h"
 
 namespace {
 
@@ -98,3 +101,74 @@ TEST(Colours, PaletteOptionMapsToNearestColourAboveZero) {
 }
 
 }  // namespace
+
+namespace {
+
+PngPicture readfile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    EXPECT_NE(file, nullptr) << path;
+    std::vector<std::uint8_t> bytes;
+    if (file) {
+        std::uint8_t chunk[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+        std::fclose(file);
+    }
+    PngPicture png;
+    std::string problem;
+    EXPECT_TRUE(readpng(bytes.data(), bytes.size(), png, problem)) << path << ": " << problem;
+    return png;
+}
+
+// The mean distance (8-bit RGB) of the opaque pixels from their palette colours.
+double meanerror(const std::vector<std::uint8_t>& rgba, const IndexedPicture& picture) {
+    double total = 0;
+    std::size_t opaque = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        if (rgba[4 * i + 3] < ALPHA_HALF) continue;
+        double square = 0;
+        for (int c = 0; c < 3; ++c)
+            square += std::pow(rgba[4 * i + c] - dac6to8(picture.palette[3 * picture.pixels[i] + c]), 2);
+        total += std::sqrt(square);
+        ++opaque;
+    }
+    return total / static_cast<double>(opaque);
+}
+
+}  // namespace
+
+// Pictures of far more than 255 colours together, from Debian's packages: the
+// palette made over all of them serves each within a bound of the palette
+// made for it alone.
+TEST(Colours, SharedPaletteOverManyColouredPicturesStaysNearEachOwn) {
+    const char* const paths[] = {
+        "/usr/share/icons/hicolor/256x256/apps/chromium.png",
+        "/usr/share/icons/Adwaita/512x512/places/folder-pictures.png",
+        "/usr/share/icons/Adwaita/256x256/places/user-trash.png",
+    };
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<PngPicture> pngs;
+    for (const char* path : paths) {
+        pngs.push_back(readfile(path));
+        pictures.push_back(rgbaof(pngs.back(), {}));
+    }
+    Palette shared{};
+    std::string problem;
+    ASSERT_TRUE(sharedpalette(pictures, shared, problem)) << problem;
+    ColourOptions onto;
+    onto.palette = &shared;
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        IndexedPicture own, one;
+        ASSERT_TRUE(indexpicture(pngs[i], {}, own, problem)) << problem;
+        ASSERT_TRUE(indexpicture(pngs[i], onto, one, problem)) << problem;
+        const double ownerror = meanerror(pictures[i], own), sharederror = meanerror(pictures[i], one);
+        const std::string name = std::string(paths[i]).substr(std::string(paths[i]).rfind('/') + 1);
+        testing::Test::RecordProperty(name + " own", std::to_string(ownerror));
+        testing::Test::RecordProperty(name + " shared", std::to_string(sharederror));
+        EXPECT_LT(sharederror, 4.0);  // in 8-bit units; one 6-bit step is about 4
+        EXPECT_LT(sharederror, ownerror + 1.0);
+        for (std::size_t p = 0; p < one.pixels.size(); ++p)
+            ASSERT_EQ(one.pixels[p] == 0, pictures[i][4 * p + 3] < ALPHA_HALF) << "pixel " << p;
+    }
+}

@@ -1,8 +1,11 @@
 // qvg's importing subcommands from the command line: round trips between our
 // files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,60 @@ DecodedPng decoded(const std::string& path) {
     DecodedPng png;
     EXPECT_TRUE(decodepng(readbytes(path), png)) << path;
     return png;
+}
+
+// A PNG file as 8-bit RGBA, converted by libpng itself.
+struct Rgba {
+    int width = 0, height = 0;
+    Bytes pixels;
+};
+Rgba readrgba(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Rgba rgba;
+    EXPECT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.width = static_cast<int>(image.width);
+    rgba.height = static_cast<int>(image.height);
+    rgba.pixels.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgba.pixels.data(), 0, nullptr)) << path;
+    return rgba;
+}
+// RGB pixels (3 bytes each) as a true-colour PNG without alpha.
+Bytes rgbpng(int width, int height, const Bytes& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
+    Bytes png(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr));
+    png.resize(size);
+    return png;
+}
+
+// How far a block in a palette is from the picture it came from: the mean
+// distance (8-bit RGB) of its opaque pixels from their palette colours. Every
+// pixel whose alpha was below half must be colour 0, and no other.
+double meanerror(const Rgba& picture, const Bytes& block, const Bytes& palette) {
+    EXPECT_EQ(getle16(block.data()), picture.width);
+    EXPECT_EQ(getle16(block.data() + 2), picture.height);
+    auto dac8 = [](int v) { return (v * 255 + 31) / 63; };
+    double total = 0;
+    int opaque = 0;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const std::uint8_t* p = &picture.pixels[4 * i];
+        const int index = block[4 + i];
+        EXPECT_EQ(index == 0, p[3] < 128) << "pixel " << i;
+        if (p[3] < 128) continue;
+        double square = 0;
+        for (int c = 0; c < 3; ++c) square += std::pow(p[c] - dac8(palette[3 * index + c]), 2);
+        total += std::sqrt(square);
+        ++opaque;
+    }
+    return total / opaque;
 }
 
 // A sprite file's palette and slots, as the toolkit writes and loads them.
@@ -213,6 +270,60 @@ TEST(QvgCel, TilesnapTurnsQvgsCelIntoTheSamePixels) {
     EXPECT_EQ(readbytes(dir.file("OUT.PAL")), dac);
 }
 
+// Three real pictures of many colours, from Debian's packages.
+const char* const REAL_PICTURES[] = {
+    "/usr/share/pixmaps/debian-logo.png",
+    "/usr/share/icons/hicolor/128x128/apps/chromium.png",
+    "/usr/share/icons/Adwaita/48x48/legacy/applications-games.png",
+};
+
+TEST(QvgPalette, OnePaletteServesSeveralRealPicturesNearlyAsWellAsTheirOwn) {
+    TempDir dir;
+    std::vector<std::string> args = {"palette", "SHARED.PAL"};
+    args.insert(args.end(), std::begin(REAL_PICTURES), std::end(REAL_PICTURES));
+    EXPECT_RUNS(qvg(args, dir.path()));
+    const Bytes shared = readbytes(dir.file("SHARED.PAL"));
+    ASSERT_EQ(shared.size(), 768u);
+    EXPECT_EQ(Bytes(shared.begin(), shared.begin() + 3), Bytes(3, 0));  // colour 0 kept for transparency
+    for (const char* path : REAL_PICTURES) {
+        SCOPED_TRACE(path);
+        EXPECT_RUNS(qvg({"block", path, "own"}, dir.path()));
+        EXPECT_RUNS(qvg({"block", path, "shared", "--palette", "SHARED.PAL"}, dir.path()));
+        const Rgba picture = readrgba(path);
+        const double own = meanerror(picture, readbytes(dir.file("own.BLK")), readbytes(dir.file("own.PAL")));
+        const double one = meanerror(picture, readbytes(dir.file("shared.BLK")), shared);
+        const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+        testing::Test::RecordProperty(name + " own", std::to_string(own));
+        testing::Test::RecordProperty(name + " shared", std::to_string(one));
+        // Together they hold few enough colours to keep each exactly (in 6 bits).
+        EXPECT_LT(one, 4.0);  // in 8-bit units; one 6-bit step is about 4
+        EXPECT_LT(one, own + 0.01);
+    }
+    // Pictures that hold few colours together keep them exactly.
+    writebytes(dir.file("a.png"), rgbpng(2, 1, {255, 0, 0, 0, 0, 255}));
+    writebytes(dir.file("b.png"), rgbpng(2, 1, {0, 0, 255, 0, 255, 0}));
+    EXPECT_RUNS(qvg({"palette", "FEW.PAL", "a.png", "b.png"}, dir.path()));
+    const Bytes few = readbytes(dir.file("FEW.PAL"));
+    EXPECT_EQ(Bytes(few.begin(), few.begin() + 15), (Bytes{0, 0, 0, 63, 0, 0, 0, 0, 63, 0, 63, 0, 0, 0, 0}));
+}
+
+TEST(QvgBlock, TransparencyFromTrnsAndFromAKeyColour) {
+    TempDir dir;
+    // An indexed icon whose transparent colours are not 0: colour 0 exactly where alpha was low.
+    const std::string icon = "/usr/share/icons/Adwaita/48x48/legacy/zoom-in.png";
+    EXPECT_RUNS(qvg({"block", icon, "icon"}, dir.path()));
+    meanerror(readrgba(icon), readbytes(dir.file("icon.BLK")), readbytes(dir.file("icon.PAL")));
+    // An RGB picture names its background with --key.
+    const Bytes rgb = {10, 20, 30, 200, 0, 0, 10, 20, 30, 10, 20, 29};
+    writebytes(dir.file("rgb.png"), rgbpng(4, 1, rgb));
+    EXPECT_RUNS(qvg({"block", "rgb.png", "keyed", "--key", "0a141E"}, dir.path()));
+    const Bytes keyed = readbytes(dir.file("keyed.BLK"));
+    EXPECT_EQ(Bytes(keyed.begin() + 4, keyed.end()), (Bytes{0, 1, 0, 2}));
+    EXPECT_RUNS(qvg({"block", "rgb.png", "plain"}, dir.path()));
+    const Bytes plain = readbytes(dir.file("plain.BLK"));
+    EXPECT_EQ(Bytes(plain.begin() + 4, plain.end()), (Bytes{1, 2, 1, 1}));  // 29 and 30 are one 6-bit colour
+}
+
 TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     TempDir dir;
     writebytes(dir.file("big.png"), indexedpng(321, 200, Bytes(321 * 200, 1), ramp()));
@@ -221,6 +332,25 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     cut.resize(cut.size() - 20);
     writebytes(dir.file("cut.png"), cut);
     writetext(dir.file("text.png"), "not a picture");
+    writebytes(dir.file("stub.png"), Bytes(cut.begin(), cut.begin() + 5));  // cut inside the signature
+    writebytes(dir.file("blank.png"), indexedpng(128, 64, Bytes(128 * 64, 0), ramp()));
+    writebytes(dir.file("wide.png"), indexedpng(321, 1, Bytes(321, 1), ramp()));
+    // A gzip stream that would unpack to 64 MiB.
+    {
+        Bytes zeros(64u << 20, 0);
+        uLongf size = compressBound(zeros.size());
+        Bytes packed(size);
+        z_stream stream{};
+        ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+        stream.next_in = zeros.data();
+        stream.avail_in = static_cast<uInt>(zeros.size());
+        stream.next_out = packed.data();
+        stream.avail_out = static_cast<uInt>(packed.size());
+        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+        packed.resize(stream.total_out);
+        deflateEnd(&stream);
+        writebytes(dir.file("bomb.psf.gz"), packed);
+    }
     writetext(dir.file("bad.pal"), "short");
     Bytes many(64 * 32, 0);
     many[64 * 31 + 63] = 5;  // ink in cell 256 of 2 x 2 cells: past slot 199
@@ -235,6 +365,23 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         {{"block", "big.png", "out"}, "big.png", "321 x 200", {"out.BLK", "out.PAL"}},
         {{"block", "missing.png", "out"}, "missing.png", "", {"out.BLK", "out.PAL"}},
         {{"block", "text.png", "out"}, "text.png", "not a PNG", {"out.BLK", "out.PAL"}},
+        {{"block", "stub.png", "out"}, "stub.png", "not a PNG picture (cut short)", {"out.BLK", "out.PAL"}},
+        {{"block", "cut.png", "out"}, "cut.png", "cut short", {"out.BLK", "out.PAL"}},
+        {{"block", "small.png", "out", "--key", "12345"}, "", "--key takes", {"out.BLK", "out.PAL"}},
+        {{"cel", "text.png", "OUT.CEL"}, "text.png", "not a PNG picture", {"OUT.CEL"}},
+        {{"cel", "stub.png", "OUT.CEL"}, "stub.png", "not a PNG picture (cut short)", {"OUT.CEL"}},
+        {{"cel", "wide.png", "OUT.CEL"}, "wide.png", "321 x 1 pixels; a block is at most 320 x 200", {"OUT.CEL"}},
+        {{"sprites", "text.png", "out.spr"}, "text.png", "neither a PNG picture nor a sprite file", {"out.spr"}},
+        {{"sprites", "stub.png", "out.spr"}, "stub.png", "not a PNG picture (cut short)", {"out.spr"}},
+        {{"sprites", "cut.png", "out.spr", "--cell", "4x4"}, "cut.png", "cut short", {"out.spr"}},
+        {{"font", "stub.png", "out.vgf", "--cell", "8x8"}, "stub.png", "not a PNG picture (cut short)", {"out.vgf"}},
+        {{"font", "cut.png", "out.vgf"}, "cut.png", "cut short", {"out.vgf"}},
+        {{"font", "blank.png", "out.vgf"}, "blank.png", "no glyph found", {"out.vgf"}},
+        {{"font", "bomb.psf.gz", "out.vgf"}, "bomb.psf.gz", "unpacks to more than 16777216 bytes", {"out.vgf"}},
+        {{"palette", "OUT.PAL", "small.png", "text.png"}, "text.png", "not a PNG picture", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "stub.png"}, "stub.png", "not a PNG picture (cut short)", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "cut.png"}, "cut.png", "cut short", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "blank.png", "--key", "001428"}, "", "no picture has an opaque pixel", {"OUT.PAL"}},
         {{"cel", "cut.png", "OUT.CEL"}, "cut.png", "damaged", {"OUT.CEL"}},
         {{"cel", "small.png", "OUT.CEL", "--palette", "bad.pal"}, "bad.pal", "768", {"OUT.CEL"}},
         {{"sprites", "small.png", "out.spr"}, "small.png", "--cell", {"out.spr"}},
