@@ -1,6 +1,7 @@
 #include "qvg/import/pngread.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +101,59 @@ bool chunksfit(const std::uint8_t* data, std::size_t size) {
     return true;  // no IEND: libpng says where the file ends
 }
 
+// The bytes of filtered rows the header promises: each row's filter byte and
+// pixels, over the seven passes of an interlaced picture.
+std::uint64_t promisedbytes(std::uint32_t width, std::uint32_t height, int depth, int colourtype, bool interlaced) {
+    const int channels = colourtype == 0 ? 1 : colourtype == 2 ? 3 : colourtype == 3 ? 1 : colourtype == 4 ? 2 : 4;
+    auto rows = [&](std::uint64_t w, std::uint64_t h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
+    };
+    if (!interlaced) return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps.
+    const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+    const int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    std::uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        total += rows((width + dx[pass] - 1 - x0[pass]) / dx[pass] * (width > std::uint32_t(x0[pass])),
+                      (height + dy[pass] - 1 - y0[pass]) / dy[pass] * (height > std::uint32_t(y0[pass])));
+    return total;
+}
+
+// The image data may unpack to what the rows need and PNG_MAX_EXCESS more:
+// libpng would otherwise unpack any excess to the end (a few megabytes of
+// IDAT can hold gigabytes), only to throw it away. False past that; true
+// for anything else (libpng judges the rest), with unpacking stopped early.
+bool imagedatafits(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    if (size - at < 8 + 13 || std::memcmp(data + at + 4, "IHDR", 4) != 0) return true;
+    const std::uint32_t width = be32(data + at + 8), height = be32(data + at + 12);
+    const int depth = data[at + 16], colourtype = data[at + 17];
+    if (width > PNG_MAX_SIDE || height > PNG_MAX_SIDE || depth > 16) return true;
+    const std::uint64_t limit = promisedbytes(width, height, depth, colourtype, data[at + 20] != 0) + PNG_MAX_EXCESS;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return true;
+    std::uint8_t scratch[65536];
+    std::uint64_t unpacked = 0;
+    int status = Z_OK;
+    while (size - at >= 12 && status == Z_OK && unpacked <= limit) {
+        const std::uint32_t length = be32(data + at);
+        if (length > size - at - 12) break;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            stream.next_in = const_cast<Bytef*>(data + at + 8);
+            stream.avail_in = length;
+            while (stream.avail_in > 0 && status == Z_OK && unpacked <= limit) {
+                stream.next_out = scratch;
+                stream.avail_out = sizeof scratch;
+                status = inflate(&stream, Z_NO_FLUSH);
+                unpacked += sizeof scratch - stream.avail_out;
+            }
+        }
+        at += 12 + std::size_t{length};
+    }
+    inflateEnd(&stream);
+    return unpacked <= limit;
+}
+
 }  // namespace
 
 bool haspngsignature(const std::uint8_t* data, std::size_t size) {
@@ -118,6 +172,10 @@ bool readpng(const std::uint8_t* data, std::size_t size, PngPicture& picture, st
     }
     if (!chunksfit(data, size)) {
         problem = "damaged PNG (cut short): a chunk runs past the end of the file";
+        return false;
+    }
+    if (!imagedatafits(data, size)) {
+        problem = "damaged PNG: its image data unpacks to more than the picture's rows need";
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, onerror, onwarning);

@@ -10,6 +10,8 @@
 // Largest picture read: 16384 pixels a side and 16 Mi pixels in all.
 constexpr int PNG_MAX_SIDE = 16384;
 constexpr std::uint64_t PNG_MAX_PIXELS = std::uint64_t{1} << 24;
+// Image data that unpacks to more than the rows need by this much is refused.
+constexpr std::uint64_t PNG_MAX_EXCESS = 64 * 1024;
 
 struct PngPicture {
     int width = 0;

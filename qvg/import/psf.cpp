@@ -66,6 +66,18 @@ std::uint32_t utf8char(const std::uint8_t*& p, const std::uint8_t* end) {
     return value;
 }
 
+// Code point after code point into the font's table: false, with problem
+// set, past PSF_MAX_CODEPOINTS.
+bool listcodepoint(ConsoleFont& font, std::uint32_t codepoint, std::size_t glyph, std::string& problem) {
+    if (font.unicode.size() == PSF_MAX_CODEPOINTS) {
+        problem = "damaged console font: its Unicode table lists more than " + std::to_string(PSF_MAX_CODEPOINTS) +
+                  " code points";
+        return false;
+    }
+    font.unicode.emplace_back(codepoint, static_cast<std::uint32_t>(glyph));
+    return true;
+}
+
 bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
     if (size < 4) {
         problem = "the header is cut short";
@@ -98,8 +110,8 @@ bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
             insequence = false;
         } else if (value == PSF1_STARTSEQ) {
             insequence = true;
-        } else if (!insequence) {
-            font.unicode.emplace_back(value, glyph);
+        } else if (!insequence && !listcodepoint(font, value, glyph, problem)) {
+            return false;
         }
     }
     return true;
@@ -147,7 +159,7 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
             insequence = true;
         } else {
             const std::uint32_t value = utf8char(p, stop);
-            if (!insequence) font.unicode.emplace_back(value, glyph);
+            if (!insequence && !listcodepoint(font, value, glyph, problem)) return false;
         }
     }
     return true;

@@ -99,6 +99,45 @@ double meanerror(const Rgba& picture, const Bytes& block, const Bytes& palette) 
     return total / opaque;
 }
 
+// bytes as one zlib stream (gzip with a gzip header).
+Bytes deflated(const Bytes& bytes, bool gzip) {
+    Bytes packed(compressBound(bytes.size()) + 32);
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// A PNG of the given header fields and image data (unpacked; packed here).
+Bytes pngof(int width, int height, int depth, int colourtype, const Bytes& rows) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& body) {
+        Bytes length(4), crc(4);
+        length = {Bytes::value_type(body.size() >> 24), Bytes::value_type(body.size() >> 16),
+                  Bytes::value_type(body.size() >> 8), Bytes::value_type(body.size())};
+        png.insert(png.end(), length.begin(), length.end());
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        const uLong sum = crc32(0, png.data() + start, static_cast<uInt>(png.size() - start));
+        crc = {Bytes::value_type(sum >> 24), Bytes::value_type(sum >> 16), Bytes::value_type(sum >> 8),
+               Bytes::value_type(sum)};
+        png.insert(png.end(), crc.begin(), crc.end());
+    };
+    chunk("IHDR", {0, 0, Bytes::value_type(width >> 8), Bytes::value_type(width), 0, 0, Bytes::value_type(height >> 8),
+                   Bytes::value_type(height), Bytes::value_type(depth), Bytes::value_type(colourtype), 0, 0, 0});
+    if (colourtype == 3) chunk("PLTE", Bytes(3 * 256, 200));
+    chunk("IDAT", deflated(rows, false));
+    chunk("IEND", {});
+    return png;
+}
+
 // A sprite file's palette and slots, as the toolkit writes and loads them.
 struct SpriteSet {
     Palette palette{};
@@ -324,6 +363,42 @@ TEST(QvgBlock, TransparencyFromTrnsAndFromAKeyColour) {
     EXPECT_EQ(Bytes(plain.begin() + 4, plain.end()), (Bytes{1, 2, 1, 1}));  // 29 and 30 are one 6-bit colour
 }
 
+// Small files that unpack far past what they hold are refused once they pass
+// what their kind can need, not unpacked to the end.
+TEST(QvgImport, InputsThatUnpackFarPastTheirNeedStopEarly) {
+    TempDir dir;
+    Bytes rows(8u << 20, 0);  // one pixel's row, then 8 MiB more
+    writebytes(dir.file("onepixel.png"), pngof(1, 1, 8, 3, rows));
+    rows.resize(2 + 64 * 1024);  // as much more as qvg lets libpng judge
+    writebytes(dir.file("fits.png"), pngof(1, 1, 8, 3, rows));
+    writebytes(dir.file("bomb.psf.gz"), deflated(Bytes(17u << 20, 0), true));
+    // A console font of one glyph whose Unicode table lists 'A' fifteen million times.
+    Bytes psf2 = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 0xFF};
+    psf2.resize(psf2.size() + 15'000'000, 'A');
+    writebytes(dir.file("table.psf.gz"), deflated(psf2, true));
+    Bytes psf1 = {0x36, 0x04, 0x02, 1};
+    psf1.resize(4 + 256 + 2 * 200'000, 0x41);  // 200,000 entries of U+4141, no separator
+    writebytes(dir.file("table1.psf"), psf1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"block", "onepixel.png", "out"}, "unpacks to more than the picture's rows need"},
+        {{"font", "bomb.psf.gz", "out.vgf"}, "unpacks to more than 16777216 bytes"},
+        {{"font", "table.psf.gz", "out.vgf"}, "lists more than 65536 code points"},
+        {{"font", "table1.psf", "out.vgf"}, "lists more than 65536 code points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const RunResult result = qvg(c.args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind("qvg " + c.args[0] + ": " + c.args[1] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+    EXPECT_RUNS(qvg({"block", "fits.png", "out"}, dir.path()));  // excess within the bound: libpng's to judge
+}
+
 TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     TempDir dir;
     writebytes(dir.file("big.png"), indexedpng(321, 200, Bytes(321 * 200, 1), ramp()));
@@ -335,22 +410,6 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     writebytes(dir.file("stub.png"), Bytes(cut.begin(), cut.begin() + 5));  // cut inside the signature
     writebytes(dir.file("blank.png"), indexedpng(128, 64, Bytes(128 * 64, 0), ramp()));
     writebytes(dir.file("wide.png"), indexedpng(321, 1, Bytes(321, 1), ramp()));
-    // A gzip stream that would unpack to 64 MiB.
-    {
-        Bytes zeros(64u << 20, 0);
-        uLongf size = compressBound(zeros.size());
-        Bytes packed(size);
-        z_stream stream{};
-        ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
-        stream.next_in = zeros.data();
-        stream.avail_in = static_cast<uInt>(zeros.size());
-        stream.next_out = packed.data();
-        stream.avail_out = static_cast<uInt>(packed.size());
-        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-        packed.resize(stream.total_out);
-        deflateEnd(&stream);
-        writebytes(dir.file("bomb.psf.gz"), packed);
-    }
     writetext(dir.file("bad.pal"), "short");
     Bytes many(64 * 32, 0);
     many[64 * 31 + 63] = 5;  // ink in cell 256 of 2 x 2 cells: past slot 199
@@ -377,7 +436,6 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         {{"font", "stub.png", "out.vgf", "--cell", "8x8"}, "stub.png", "not a PNG picture (cut short)", {"out.vgf"}},
         {{"font", "cut.png", "out.vgf"}, "cut.png", "cut short", {"out.vgf"}},
         {{"font", "blank.png", "out.vgf"}, "blank.png", "no glyph found", {"out.vgf"}},
-        {{"font", "bomb.psf.gz", "out.vgf"}, "bomb.psf.gz", "unpacks to more than 16777216 bytes", {"out.vgf"}},
         {{"palette", "OUT.PAL", "small.png", "text.png"}, "text.png", "not a PNG picture", {"OUT.PAL"}},
         {{"palette", "OUT.PAL", "stub.png"}, "stub.png", "not a PNG picture (cut short)", {"OUT.PAL"}},
         {{"palette", "OUT.PAL", "cut.png"}, "cut.png", "cut short", {"OUT.PAL"}},
