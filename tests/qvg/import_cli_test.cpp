@@ -115,7 +115,8 @@ Bytes deflated(const Bytes& bytes, bool gzip) {
 }
 
 // A PNG of the given header fields and image data (unpacked; packed here).
-Bytes pngof(int width, int height, int depth, int colourtype, const Bytes& rows) {
+Bytes pngof(int width, int height, int depth, int colourtype, const Bytes& rows, const std::string& keyword = "",
+            const std::string& text = "") {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&](const char* type, const Bytes& body) {
         Bytes length(4), crc(4);
@@ -132,7 +133,18 @@ Bytes pngof(int width, int height, int depth, int colourtype, const Bytes& rows)
     };
     chunk("IHDR", {0, 0, Bytes::value_type(width >> 8), Bytes::value_type(width), 0, 0, Bytes::value_type(height >> 8),
                    Bytes::value_type(height), Bytes::value_type(depth), Bytes::value_type(colourtype), 0, 0, 0});
-    if (colourtype == 3) chunk("PLTE", Bytes(3 * 256, 200));
+    if (colourtype == 3) {
+        Bytes plte;
+        for (int entry = 0; entry < (1 << std::min(depth, 8)); ++entry)
+            plte.insert(plte.end(), {Bytes::value_type(entry * 4), 0, 255});
+        chunk("PLTE", plte);
+    }
+    if (!keyword.empty()) {
+        Bytes body(keyword.begin(), keyword.end());
+        body.push_back(0);
+        body.insert(body.end(), text.begin(), text.end());
+        chunk("tEXt", body);
+    }
     chunk("IDAT", deflated(rows, false));
     chunk("IEND", {});
     return png;
@@ -229,6 +241,56 @@ TEST(QvgSprites, SheetCutIntoCellsWithAndWithoutTrim) {
     EXPECT_TRUE(std::equal(dac.begin(), dac.end(), full.palette.begin()));
 }
 
+TEST(QvgSprites, InkDrawnPastARecordedSizeGrowsTheSprite) {
+    TempDir dir;
+    SpriteSet sprites;
+    sprites.blocks[1] = Bytes{2, 0, 2, 0, 1, 2, 3, 4};
+    sprites.blocks[2] = block(5, 4, 3);
+    savesprites(dir.file("a.spr"), sprites);
+    EXPECT_RUNS(qvg({"sprites", "a.spr", "sheet.png"}, dir.path()));
+    DecodedPng sheet = decoded(dir.file("sheet.png"));
+    ASSERT_EQ(sheet.width, 16 * 5);
+    // Slot 1's cell, drawn at its bottom right in an editor: the record kept.
+    Bytes rows;
+    for (int y = 0; y < sheet.height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), sheet.pixels.begin() + y * sheet.width, sheet.pixels.begin() + (y + 1) * sheet.width);
+    }
+    rows[3 * (1 + sheet.width) + 1 + 4] = 9;
+    writebytes(dir.file("drawn.png"),
+               pngof(sheet.width, sheet.height, 8, 3, rows, "Sprite sizes", "cell 5x4 columns 16\n1 2x2\n2 5x4\n"));
+    EXPECT_RUNS(qvg({"sprites", "drawn.png", "b.spr"}, dir.path()));
+    const SpriteSet grown = loadsprites(dir.file("b.spr"));
+    EXPECT_EQ(grown.blocks[1], (Bytes{5, 0, 4, 0, 1, 2, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}));
+    EXPECT_EQ(grown.blocks[2], sprites.blocks[2]);
+}
+
+TEST(QvgBlock, IndexedPicturesBelowEightBitsKeepTheirIndices) {
+    TempDir dir;
+    for (int depth : {1, 2, 4}) {
+        SCOPED_TRACE(depth);
+        // 9 pixels a row (a part byte at its end), two rows: indices counting up.
+        const int width = 9, height = 2, perbyte = 8 / depth;
+        Bytes rows, indices;
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(0);
+            Bytes row((width + perbyte - 1) / perbyte, 0);
+            for (int x = 0; x < width; ++x) {
+                const int index = (x + y * width) % (1 << depth);
+                row[x / perbyte] |= static_cast<std::uint8_t>(index << (8 - depth * (x % perbyte + 1)));
+                indices.push_back(static_cast<std::uint8_t>(index));
+            }
+            rows.insert(rows.end(), row.begin(), row.end());
+        }
+        writebytes(dir.file("low.png"), pngof(width, height, depth, 3, rows));
+        EXPECT_RUNS(qvg({"block", "low.png", "low"}, dir.path()));
+        const Bytes blk = readbytes(dir.file("low.BLK")), pal = readbytes(dir.file("low.PAL"));
+        EXPECT_EQ(Bytes(blk.begin() + 4, blk.end()), indices);
+        EXPECT_EQ(pal[3 * 1], 1);  // entry 1: 4, 0, 255 in 8 bits
+        EXPECT_EQ(pal[3 * 1 + 2], 63);
+    }
+}
+
 TEST(QvgFont, FontToGridAndBackIsByteIdentical) {
     TempDir dir;
     EXPECT_RUNS(qvg({"font", "/usr/share/consolefonts/Uni3-Terminus20x10.psf.gz", "a.vgf"}, dir.path()));
@@ -265,6 +327,13 @@ TEST(QvgFont, HandDrawnGridTakesWidthsFromItsInk) {
     EXPECT_EQ(glyphsize("fixed.vgf", 66), "6x4");
     EXPECT_RUNS(qvg({"font", "grid.png", "cell.vgf", "--cell", "6x4"}, dir.path()));
     EXPECT_EQ(readbytes(dir.file("cell.vgf")), readbytes(dir.file("plain.vgf")));
+    // Cells of an odd width: a blank space is half of it, rounded up.
+    Bytes odd(16 * 7 * 8 * 4, 0);
+    odd[1] = 1;  // ink in code 0's cell
+    writebytes(dir.file("odd.png"), indexedpng(16 * 7, 8 * 4, odd, ramp()));
+    EXPECT_RUNS(qvg({"font", "odd.png", "odd.vgf"}, dir.path()));
+    EXPECT_EQ(glyphsize("odd.vgf", 32), "4x4");
+    EXPECT_EQ(glyphsize("odd.vgf", 0), "2x4");
     // Smaller cells leave 'A' outside the first 16 x 8 of them.
     const RunResult small = qvg({"font", "grid.png", "small.vgf", "--cell", "3x2"}, dir.path());
     EXPECT_EQ(small.status, 1);
