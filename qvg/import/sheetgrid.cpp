@@ -129,6 +129,7 @@ bool itemsfit(const SizeRecord& record, const char* item, std::string& problem) 
 
 void pastecell(const SizeRecord& record, int cell, const std::uint8_t* pixels, int width, int height,
                std::uint8_t* picture, int picturewidth) {
+    if (width <= 0) return;
     const int left = cell % record.columns * record.cellwidth, top = cell / record.columns * record.cellheight;
     for (int y = 0; y < height; ++y)
         std::memcpy(picture + static_cast<std::size_t>(top + y) * picturewidth + left,
