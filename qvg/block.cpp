@@ -52,9 +52,7 @@ const Subcommand BLOCK_COMMAND = {
     "of OUT is not doubled.\n"
     "\n"
     "Options:\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
-    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     COLOUR_RULES_HELP,
     run,

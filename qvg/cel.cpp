@@ -35,9 +35,7 @@ const Subcommand CEL_COMMAND = {
     "block holds, is refused.\n"
     "\n"
     "Options:\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
-    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     "Colours: as for qvg block (see qvg help block).\n",
     run,

@@ -85,9 +85,7 @@ const Subcommand SPRITES_COMMAND = {
     "                       unless the sheet was written by qvg\n"
     "  --trim               cut each sprite to its pixels' right and bottom edge\n"
     "  --columns N          cells a row of the sheet written (1 to 199; 16)\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
-    "  --dither             let the quantiser dither (true-colour sheets)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     COLOUR_RULES_HELP,
     run,

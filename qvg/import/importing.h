@@ -14,6 +14,11 @@
 // The options of the colour rules, for a subcommand's KnownOptions.
 #define COLOUR_VALUED_OPTIONS "--palette", "--key"
 #define COLOUR_FLAG_OPTIONS "--dither"
+// Their lines in a subcommand's help.
+#define COLOUR_OPTIONS_HELP \
+  "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n" \
+  "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n" \
+  "  --dither             let the quantiser dither (true-colour pictures)\n"
 
 bool loadpng(const char* subcommand, const std::string& name, PngPicture& png);
 // --palette FILE.pal, --key RRGGBB and --dither into options; palette holds the colours.
