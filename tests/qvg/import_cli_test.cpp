@@ -505,6 +505,7 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         {{"font", "stub.png", "out.vgf", "--cell", "8x8"}, "stub.png", "not a PNG picture (cut short)", {"out.vgf"}},
         {{"font", "cut.png", "out.vgf"}, "cut.png", "cut short", {"out.vgf"}},
         {{"font", "blank.png", "out.vgf"}, "blank.png", "no glyph found", {"out.vgf"}},
+        {{"font", "/usr/share/pixmaps/debian-logo.png", "out.vgf"}, "debian-logo.png", "no glyph found", {"out.vgf"}},
         {{"palette", "OUT.PAL", "small.png", "text.png"}, "text.png", "not a PNG picture", {"OUT.PAL"}},
         {{"palette", "OUT.PAL", "stub.png"}, "stub.png", "not a PNG picture (cut short)", {"OUT.PAL"}},
         {{"palette", "OUT.PAL", "cut.png"}, "cut.png", "cut short", {"OUT.PAL"}},
