@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvg/render/sizetext.h"
+
 namespace {
 
 struct MemoryInput {
@@ -40,7 +42,7 @@ bool decode(png_structp png, png_infop info, PngPicture& picture, std::string& p
     int depth = 0, colourtype = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourtype, nullptr, nullptr, nullptr);
     if (width > PNG_MAX_SIDE || height > PNG_MAX_SIDE || std::uint64_t{width} * height > PNG_MAX_PIXELS) {
-        problem = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+        problem = "the picture is " + sizetext(width, height) +
                   " pixels, larger than this program reads (" + std::to_string(PNG_MAX_SIDE) + " a side, " +
                   std::to_string(PNG_MAX_PIXELS) + " pixels)";
         return false;

@@ -6,6 +6,7 @@
 
 #include "formats/bytes.h"
 #include "qvg/import/pcsymbols.h"
+#include "qvg/render/sizetext.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
     const std::uint32_t headersize = getle32(data + 8), flags = getle32(data + 12), length = getle32(data + 16),
                         charsize = getle32(data + 20), height = getle32(data + 24), width = getle32(data + 28);
     if (width == 0 || height == 0) {
-        problem = "the glyphs are " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        problem = "the glyphs are " + sizetext(width, height) + " pixels";
         return false;
     }
     if (!glyphfits("the glyphs are", width, height, problem)) return false;
