@@ -1,5 +1,6 @@
 // qvg block: a PNG picture as a block file and a palette file.
 #include "formats/bytes.h"
+#include "formats/libraryentries.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
@@ -10,32 +11,20 @@ constexpr char NAME[] = "block";
 
 // OUT names both files without extension; a typed .BLK (any case) is dropped.
 std::string stem(const std::string& out) {
-    if (out.size() > 4) {
-        std::string tail = out.substr(out.size() - 4);
-        for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (tail == ".BLK") return out.substr(0, out.size() - 4);
-    }
+    if (out.size() > 4 && uppercase(std::string_view(out).substr(out.size() - 4)) == ".BLK")
+        return out.substr(0, out.size() - 4);
     return out;
 }
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--palette"}, {"--dither"}}, args, error))
-        return fail(NAME, error + " (see qvg help block)");
+    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
     const std::string& in = args.operands[0];
     const std::string out = stem(args.operands[1]);
-    Palette palette{};
-    ColourOptions colours;
     PngPicture png;
-    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png)) return 1;
-    if (png.width > BLOCK_MAX_WIDTH || png.height > BLOCK_MAX_HEIGHT)
-        return failfile(NAME, in,
-                        "the picture is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                            " pixels; a block is at most 320 x 200");
     IndexedPicture picture;
-    if (!indexpng(NAME, in, png, colours, picture)) return 1;
+    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
     std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + picture.pixels.size());
     putle16(block.data(), static_cast<std::uint16_t>(picture.width));
     putle16(block.data() + 2, static_cast<std::uint16_t>(picture.height));
@@ -55,7 +44,7 @@ int run(const Args& arguments) {
 const Subcommand BLOCK_COMMAND = {
     NAME,
     "write a PNG picture as a block file and its palette file",
-    "usage: qvg block IMAGE.png OUT [--palette FILE.pal] [--dither]\n"
+    "usage: qvg block IMAGE.png OUT [--palette FILE.pal] [--key RRGGBB] [--dither]\n"
     "\n"
     "Writes OUT.BLK (width, height, then the pixels: the toolkit's block) and\n"
     "OUT.PAL (768 bytes of 6-bit red, green, blue), as the CEL converter writes\n"
@@ -63,8 +52,7 @@ const Subcommand BLOCK_COMMAND = {
     "of OUT is not doubled.\n"
     "\n"
     "Options:\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     COLOUR_RULES_HELP,
     run,

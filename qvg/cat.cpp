@@ -10,7 +10,7 @@ namespace {
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseargs(arguments, {{"--password"}, {}}, args, error)) return fail("cat", error + " (see qvg help cat)");
+    if (!parseoptions("cat", arguments, {{"--password"}, {}}, args)) return 1;
     if (args.operands.size() != 2) return fail("cat", "give LIB.LIB and MEMBER (see qvg help cat)");
     const std::string& library = args.operands[0];
     if (!copymember(library, args.operands[1], args.value("--password"), stdout, error))

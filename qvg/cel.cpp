@@ -9,19 +9,13 @@ constexpr char NAME[] = "cel";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--palette"}, {"--dither"}}, args, error))
-        return fail(NAME, error + " (see qvg help cel)");
+    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    Palette palette{};
-    ColourOptions colours;
     PngPicture png;
     IndexedPicture picture;
-    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png) ||
-        !indexpng(NAME, in, png, colours, picture))
-        return 1;
+    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
     const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
                                                        static_cast<std::uint16_t>(picture.height), picture.palette,
                                                        picture.pixels.data());
@@ -33,15 +27,15 @@ int run(const Args& arguments) {
 const Subcommand CEL_COMMAND = {
     NAME,
     "write a PNG picture as an Animator CEL",
-    "usage: qvg cel IMAGE.png OUT.CEL [--palette FILE.pal] [--dither]\n"
+    "usage: qvg cel IMAGE.png OUT.CEL [--palette FILE.pal] [--key RRGGBB] [--dither]\n"
     "\n"
     "Writes an uncompressed 8-bit Animator CEL: the 32-byte header, the palette\n"
     "(768 bytes of 6-bit values) and the pixels, which TILESNAP turns into a\n"
-    "block and a palette file.\n"
+    "block and a palette file. A picture larger than 320 x 200, more than a\n"
+    "block holds, is refused.\n"
     "\n"
     "Options:\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --dither             let the quantiser dither (true-colour pictures)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     "Colours: as for qvg block (see qvg help block).\n",
     run,

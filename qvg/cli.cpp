@@ -18,6 +18,7 @@ const Subcommand* const SUBCOMMANDS[] = {
     &SPRITES_COMMAND,
     &BLOCK_COMMAND,
     &CEL_COMMAND,
+    &PALETTE_COMMAND,
     &FONT_COMMAND,
 };
 

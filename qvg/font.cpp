@@ -1,5 +1,6 @@
 // qvg font: a font file from a PNG grid, a console font or any font FreeType
 // reads; and a font file back to a PNG grid.
+#include <algorithm>
 #include <cstring>
 
 #include "formats/font.h"
@@ -18,22 +19,30 @@ bool startswith(const std::vector<std::uint8_t>& bytes, const void* prefix, std:
     return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
 }
 
-int refuse(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
+bool hasink(const GlyphSet& glyphs) {
+    for (const GlyphPicture& glyph : glyphs)
+        if (std::find(glyph.pixels.begin(), glyph.pixels.end(), 1) != glyph.pixels.end()) return true;
+    return false;
+}
+
+int rejectoptions(const ParsedArgs& args, std::initializer_list<const char*> options, const char* kind) {
     for (const char* option : options)
         if (args.has(option)) return fail(NAME, std::string(option) + " does not apply to " + kind + " (see qvg help font)");
     return 0;
 }
 
-int write(const std::string& in, const std::string& out, const GlyphSet& glyphs) {
+// A font without a single set pixel is refused: nothing was found to import.
+int write(const std::string& in, const std::string& out, const GlyphSet& glyphs, const char* whenempty) {
     std::vector<std::uint8_t> font;
     std::string error;
     if (!fontfromglyphs(glyphs, font, error)) return failfile(NAME, in, error);
+    if (!hasink(glyphs)) return failfile(NAME, in, std::string("no glyph found: ") + whenempty);
     return saveoutput(NAME, out, font) ? 0 : 1;
 }
 
 int fromgrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
              const ParsedArgs& args) {
-    if (refuse(args, {"--size"}, "a PNG grid")) return 1;
+    if (rejectoptions(args, {"--size"}, "a PNG grid")) return 1;
     GridOptions options;
     if (!celloption(NAME, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight)) return 1;
     if (args.has("--spacing") && !parsenumber(args.value("--spacing"), 0, GLYPH_MAX_SIZE, options.spacing))
@@ -45,12 +54,14 @@ int fromgrid(const std::string& in, const std::string& out, const std::vector<st
     options.record = pngtext(png, GLYPH_RECORD_KEY);
     GlyphSet glyphs;
     if (!glyphsfromgrid(setpixels(png), png.width, png.height, options, glyphs, error)) return failfile(NAME, in, error);
-    return write(in, out, glyphs);
+    return write(in, out, glyphs,
+                 "no cell holds a set pixel (in an indexed PNG a colour other than 0, else an opaque pixel lighter "
+                 "than mid grey)");
 }
 
 int togrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
            const ParsedArgs& args) {
-    if (refuse(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
+    if (rejectoptions(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
     int cellwidth = 0, cellheight = 0;
     if (!celloption(NAME, args, GLYPH_MAX_SIZE, cellwidth, cellheight)) return 1;
     IndexedPicture grid;
@@ -61,39 +72,44 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
 
 int fromfont(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
              const ParsedArgs& args) {
-    if (refuse(args, {"--cell", "--spacing", "--fixed"}, "a console or FreeType font")) return 1;
     std::string error;
-    if (lookslikepsf(bytes.data(), bytes.size())) {
+    // A gzip stream is unpacked once, within the bound of a console font, so
+    // that a stream that unpacks without end is refused as such.
+    std::vector<std::uint8_t> unpacked;
+    const bool packed = isgzip(bytes.data(), bytes.size());
+    if (packed && !gunzip(bytes.data(), bytes.size(), unpacked, error)) return failfile(NAME, in, error);
+    const std::vector<std::uint8_t>& plain = packed ? unpacked : bytes;
+    if (ispsf(plain.data(), plain.size())) {
         ConsoleFont console;
-        if (readpsf(bytes.data(), bytes.size(), console, error)) {
-            if (refuse(args, {"--size"}, "a console font")) return 1;
-            return write(in, out, psfglyphs(console));
-        }
-        // A gzip stream that holds no console font may hold a font FreeType reads (PCF).
-        if (bytes[0] != 0x1F) return failfile(NAME, in, error);
+        if (!readpsf(plain.data(), plain.size(), console, error)) return failfile(NAME, in, error);
+        if (rejectoptions(args, {"--cell", "--spacing", "--fixed", "--size"}, "a console font")) return 1;
+        return write(in, out, psfglyphs(console), "the console font has no ink for any of the codes 1 to 127");
     }
+    // Anything else may be a font FreeType reads (a PCF may come gzip-compressed).
     int size = 0;
     if (args.has("--size") && !parsenumber(args.value("--size"), 1, GLYPH_MAX_SIZE, size))
         return fail(NAME, "--size takes a number of pixels from 1 to 64, not " + args.value("--size"));
     GlyphSet glyphs;
-    if (!renderfont(bytes.data(), bytes.size(), size, glyphs, error)) {
-        if (error == FONT_NOT_READ) error = "not a PNG grid, font file, console font or font FreeType reads";
+    if (!rasterisefont(bytes.data(), bytes.size(), size, glyphs, error)) {
+        if (error == FONT_NOT_READ)
+            error = packed ? "gzip data that holds no console font nor a font FreeType reads"
+                           : "not a PNG grid, font file, console font or font FreeType reads";
         return failfile(NAME, in, error);
     }
-    return write(in, out, glyphs);
+    if (rejectoptions(args, {"--cell", "--spacing", "--fixed"}, "a FreeType font")) return 1;
+    return write(in, out, glyphs, "the font has no ink for any of the codes 1 to 127");
 }
 
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseargs(arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args, error))
-        return fail(NAME, error + " (see qvg help font)");
+    if (!parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
     std::vector<std::uint8_t> bytes;
     if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
-    if (startswith(bytes, "\x89PNG\r\n\x1a\n", 8)) return fromgrid(in, out, bytes, args);
+    if (startslikepng(bytes.data(), bytes.size())) return fromgrid(in, out, bytes, args);
     if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
     return fromfont(in, out, bytes, args);
 }
@@ -128,8 +144,8 @@ const Subcommand FONT_COMMAND = {
     "its largest glyph. The grid records every glyph's size, so that reading it\n"
     "back without options gives the same font file, byte for byte.\n"
     "\n"
-    "Glyphs wider or taller than 64 pixels, and fonts past 65,535 bytes, are\n"
-    "refused.\n"
+    "Glyphs wider or taller than 64 pixels, fonts past 65,535 bytes, and a\n"
+    "source in which no glyph has a set pixel are refused.\n"
     "\n"
     "Options:\n"
     "  --cell WxH       the grid's cell size (each 1 to 64); reading, the default\n"

@@ -9,9 +9,7 @@ namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--as", "--password"}, {}}, args, error))
-        return fail("info", error + " (see qvg help info)");
+    if (!parseoptions("info", arguments, {{"--as", "--password"}, {}}, args)) return 1;
     if (args.operands.empty()) return fail("info", "give at least one FILE (see qvg help info)");
     int status = 0;
     for (const std::string& operand : args.operands) {

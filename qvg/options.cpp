@@ -53,6 +53,12 @@ bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, 
     return true;
 }
 
+bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed) {
+    std::string error;
+    if (parseargs(args, known, parsed, error)) return true;
+    return refuse(fail(subcommand, error + " (see qvg help " + subcommand + ")"));
+}
+
 bool parsenumber(const std::string& text, int low, int high, int& value) {
     int parsed = 0;
     auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), parsed);

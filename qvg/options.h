@@ -24,5 +24,8 @@ struct ParsedArgs {
 // False, with error set ("unknown option --x", "--scale needs a value"), when
 // an option is not among the known ones or lacks its value.
 bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, std::string& error);
+// parseargs for a subcommand: false after "qvg NAME: ERROR (see qvg help NAME)"
+// has gone to standard error.
+bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed);
 // A whole decimal number from low to high; false otherwise.
 bool parsenumber(const std::string& text, int low, int high, int& value);

@@ -10,8 +10,7 @@ namespace {
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseargs(arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args, error))
-        return fail("show", error + " (see qvg help show)");
+    if (!parseoptions("show", arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
     if (args.operands.size() != 1) return fail("show", "give one FILE (see qvg help show)");
     Picture picture;
     Input input;

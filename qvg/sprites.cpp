@@ -1,6 +1,4 @@
 // qvg sprites: a PNG sheet to a sprite file, and a sprite file back to a sheet.
-#include <cstring>
-
 #include "platform/dos/dosfile.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/spritesheet.h"
@@ -12,13 +10,13 @@ constexpr char NAME[] = "sprites";
 
 // The direction is the input's kind: a PNG is a sheet, anything else a sprite file.
 bool ispng(const std::string& name) {
-    std::uint8_t start[8] = {};
+    std::uint8_t start[PNG_SIGNATURE_BYTES] = {};
     std::uint32_t got = 0;
     FileHandle file = NOFILE;
     if (fileopen(name, OpenMode::read, file) != DOS_OK) return false;
-    const bool read = fileread(file, start, sizeof start, got) == DOS_OK && got == sizeof start;
+    const bool read = fileread(file, start, sizeof start, got) == DOS_OK;
     fileclose(file);
-    return read && std::memcmp(start, "\x89PNG\r\n\x1a\n", sizeof start) == 0;
+    return read && startslikepng(start, got);
 }
 
 int sheettosprites(const std::string& in, const std::string& out, const ParsedArgs& args) {
@@ -26,13 +24,9 @@ int sheettosprites(const std::string& in, const std::string& out, const ParsedAr
     CutOptions cut;
     if (!celloption(NAME, args, BLOCK_MAX_WIDTH, cut.cellwidth, cut.cellheight)) return 1;
     cut.trim = args.has("--trim");
-    Palette palette{};
-    ColourOptions colours;
     PngPicture png;
     IndexedPicture sheet;
-    if (!colouroptions(NAME, args, palette, colours) || !loadpng(NAME, in, png) ||
-        !indexpng(NAME, in, png, colours, sheet))
-        return 1;
+    if (!importpicture(NAME, in, args, {}, png, sheet)) return 1;
     cut.record = pngtext(png, SPRITE_RECORD_KEY);
     SpriteSet sprites;
     std::string error;
@@ -42,7 +36,7 @@ int sheettosprites(const std::string& in, const std::string& out, const ParsedAr
 }
 
 int spritestosheet(const std::string& in, const std::string& out, const ParsedArgs& args) {
-    for (const char* option : {"--trim", "--palette", "--dither"})
+    for (const char* option : {"--trim", COLOUR_VALUED_OPTIONS, COLOUR_FLAG_OPTIONS})
         if (args.has(option)) return fail(NAME, std::string(option) + " is for reading a sheet (see qvg help sprites)");
     SheetOptions options;
     if (!celloption(NAME, args, BLOCK_MAX_WIDTH, options.cellwidth, options.cellheight)) return 1;
@@ -51,16 +45,15 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
     SpriteSet sprites;
     IndexedPicture sheet;
     std::string record, error;
-    if (!loadspriteset(in, sprites, error)) return failfile(NAME, in, error);
+    if (!loadspriteset(in, sprites, error))
+        return failfile(NAME, in, error == SPRITES_NOT_READ ? "neither a PNG picture nor a sprite file" : error);
     if (!drawsheet(sprites, options, sheet, record, error)) return failfile(NAME, in, error);
     return savepng(NAME, out, sheet, SPRITE_RECORD_KEY, record) ? 0 : 1;
 }
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--cell", "--columns", "--palette"}, {"--trim", "--dither"}}, args, error))
-        return fail(NAME, error + " (see qvg help sprites)");
+    if (!parseoptions(NAME, arguments, {{"--cell", "--columns", COLOUR_VALUED_OPTIONS}, {"--trim", COLOUR_FLAG_OPTIONS}}, args)) return 1;
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help sprites)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
@@ -72,7 +65,8 @@ int run(const Args& arguments) {
 const Subcommand SPRITES_COMMAND = {
     NAME,
     "cut a PNG sheet into a sprite file, or lay a sprite file out as a sheet",
-    "usage: qvg sprites SHEET.png OUT.spr [--cell WxH] [--trim] [--palette FILE.pal] [--dither]\n"
+    "usage: qvg sprites SHEET.png OUT.spr [--cell WxH] [--trim] [--palette FILE.pal] [--key RRGGBB]\n"
+    "                   [--dither]\n"
     "       qvg sprites IN.spr OUT.png [--cell WxH] [--columns N]\n"
     "\n"
     "A PNG sheet is cut into cells of WxH pixels, read in rows from the top left;\n"
@@ -91,8 +85,7 @@ const Subcommand SPRITES_COMMAND = {
     "                       unless the sheet was written by qvg\n"
     "  --trim               cut each sprite to its pixels' right and bottom edge\n"
     "  --columns N          cells a row of the sheet written (1 to 199; 16)\n"
-    "  --palette FILE.pal   map the colours to this palette (768 bytes, 6-bit)\n"
-    "  --dither             let the quantiser dither (true-colour sheets)\n"
+    COLOUR_OPTIONS_HELP
     "\n"
     COLOUR_RULES_HELP,
     run,

@@ -10,3 +10,4 @@ extern const Subcommand SPRITES_COMMAND;
 extern const Subcommand BLOCK_COMMAND;
 extern const Subcommand CEL_COMMAND;
 extern const Subcommand FONT_COMMAND;
+extern const Subcommand PALETTE_COMMAND;

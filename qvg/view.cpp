@@ -29,9 +29,7 @@ bool endsview(std::uint16_t key) {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    std::string error;
-    if (!parseargs(arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args, error))
-        return fail("view", error + " (see qvg help view)");
+    if (!parseoptions("view", arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
     if (args.operands.size() != 1) return fail("view", "give one FILE (see qvg help view)");
     Picture picture;
     Input input;

@@ -1,31 +1,24 @@
 #include "qvg/import/colours.h"
 
-#include <libimagequant.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/pc/dacpixels.h"
+#include "qvg/import/liq.h"
 
 namespace {
 
-constexpr int ALPHA_HALF = 128;
-constexpr int SIXBIT_COLOURS = 64 * 64 * 64;
 
-int sixbitkey(const std::uint8_t* rgba) {
-    return (sixbit(rgba[0]) << 12) | (sixbit(rgba[1]) << 6) | sixbit(rgba[2]);
+// An indexed PNG keeps its indices unless an entry other than 0 is transparent.
+bool keepsindices(const PngPicture& png) {
+    for (std::size_t entry = 1; entry < png.alphas.size(); ++entry)
+        if (png.alphas[entry] < ALPHA_HALF) return false;
+    return true;
 }
 
-// Every picture as RGBA: an indexed one through its palette (opaque).
-std::vector<std::uint8_t> rgbaof(const PngPicture& png) {
-    if (!png.indexed) return png.pixels;
-    std::vector<std::uint8_t> rgba(png.pixels.size() * 4);
-    for (std::size_t i = 0; i < png.pixels.size(); ++i) {
-        const std::size_t entry = std::size_t{png.pixels[i]} * 3;
-        for (int c = 0; c < 3; ++c)
-            rgba[4 * i + c] = entry + 2 < png.colours.size() ? png.colours[entry + c] : 0;
-        rgba[4 * i + 3] = 255;
-    }
-    return rgba;
+int hexdigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
 void keepindices(const PngPicture& png, IndexedPicture& picture) {
@@ -68,20 +61,12 @@ bool exactpalette(const std::vector<std::uint8_t>& rgba, IndexedPicture& picture
         if (index[key] == 0) {
             if (used == 255) return false;
             index[key] = static_cast<std::uint8_t>(++used);
-            picture.palette[3 * used] = static_cast<std::uint8_t>(key >> 12);
-            picture.palette[3 * used + 1] = static_cast<std::uint8_t>((key >> 6) & 63);
-            picture.palette[3 * used + 2] = static_cast<std::uint8_t>(key & 63);
+            setsixbit(picture.palette, used, key);
         }
         picture.pixels[i] = index[key];
     }
     return true;
 }
-
-struct LiqFree {
-    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-    void operator()(liq_image* p) const { liq_image_destroy(p); }
-    void operator()(liq_result* p) const { liq_result_destroy(p); }
-};
 
 // At most 255 colours from libimagequant, working at the DAC's 6 bits. The
 // transparent pixels take no part: they count for nothing and wear a
@@ -127,12 +112,7 @@ bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture
         problem = "the colour quantiser failed";
         return false;
     }
-    const liq_palette* colours = liq_get_palette(result.get());
-    for (unsigned entry = 0; entry < colours->count && entry < 255; ++entry) {
-        picture.palette[3 * (entry + 1)] = sixbit(colours->entries[entry].r);
-        picture.palette[3 * (entry + 1) + 1] = sixbit(colours->entries[entry].g);
-        picture.palette[3 * (entry + 1) + 2] = sixbit(colours->entries[entry].b);
-    }
+    liqcolours(liq_get_palette(result.get()), picture.palette);
     for (std::size_t i = 0; i < count; ++i)
         picture.pixels[i] = rgba[4 * i + 3] < ALPHA_HALF ? 0 : static_cast<std::uint8_t>(remapped[i] + 1);
     return true;
@@ -140,15 +120,43 @@ bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture
 
 }  // namespace
 
+bool parsekey(const std::string& text, std::array<std::uint8_t, 3>& key) {
+    if (text.size() != 6) return false;
+    for (int c = 0; c < 3; ++c) {
+        const int high = hexdigit(text[2 * c]), low = hexdigit(text[2 * c + 1]);
+        if (high < 0 || low < 0) return false;
+        key[c] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> rgbaof(const PngPicture& png, const ColourOptions& options) {
+    std::vector<std::uint8_t> rgba = png.pixels;
+    if (png.indexed) {
+        rgba.resize(png.pixels.size() * 4);
+        for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+            const std::size_t entry = png.pixels[i];
+            for (int c = 0; c < 3; ++c)
+                rgba[4 * i + c] = 3 * entry + 2 < png.colours.size() ? png.colours[3 * entry + c] : 0;
+            rgba[4 * i + 3] = entry < png.alphas.size() ? png.alphas[entry] : 255;
+        }
+    }
+    if (options.keyed)
+        for (std::size_t at = 0; at < rgba.size(); at += 4)
+            if (std::equal(options.key.begin(), options.key.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at)))
+                rgba[at + 3] = 0;
+    return rgba;
+}
+
 bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPicture& picture, std::string& problem) {
     picture = IndexedPicture{};
     picture.width = png.width;
     picture.height = png.height;
-    if (png.indexed && !options.palette) {
+    if (png.indexed && !options.palette && !options.keyed && keepsindices(png)) {
         keepindices(png, picture);
         return true;
     }
-    const std::vector<std::uint8_t> rgba = rgbaof(png);
+    const std::vector<std::uint8_t> rgba = rgbaof(png, options);
     picture.pixels.assign(std::size_t(png.width) * png.height, 0);
     if (options.palette) {
         maptopalette(rgba, *options.palette, picture);

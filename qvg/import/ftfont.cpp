@@ -79,7 +79,7 @@ Ink inkof(FT_Face face, std::uint32_t codepoint) {
 
 }  // namespace
 
-bool renderfont(const std::uint8_t* data, std::size_t size, int pixels, GlyphSet& glyphs, std::string& problem) {
+bool rasterisefont(const std::uint8_t* data, std::size_t size, int pixels, GlyphSet& glyphs, std::string& problem) {
     glyphs = GlyphSet{};
     FT_Library rawlibrary = nullptr;
     if (FT_Init_FreeType(&rawlibrary) != 0) {

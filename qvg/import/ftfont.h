@@ -13,7 +13,7 @@
 // font lacks stays empty. size 0 takes a bitmap font's first size; a scalable
 // font needs a size. False, with problem set, when FreeType cannot read the
 // bytes or the font has no such size.
-// The problem renderfont gives for bytes FreeType does not read.
+// The problem rasterisefont gives for bytes FreeType does not read.
 constexpr char FONT_NOT_READ[] = "not a font FreeType reads";
 
-bool renderfont(const std::uint8_t* data, std::size_t size, int pixels, GlyphSet& glyphs, std::string& problem);
+bool rasterisefont(const std::uint8_t* data, std::size_t size, int pixels, GlyphSet& glyphs, std::string& problem);

@@ -6,6 +6,7 @@
 
 #include "formats/bytes.h"
 #include "qvg/import/pcsymbols.h"
+#include "qvg/render/sizetext.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr std::uint32_t PSF2_HAS_UNICODE_TABLE = 0x01;
 constexpr std::size_t PSF2_HEADER_BYTES = 32;
 constexpr std::uint16_t PSF1_SEPARATOR = 0xFFFF, PSF1_STARTSEQ = 0xFFFE;
 constexpr std::uint8_t PSF2_SEPARATOR = 0xFF, PSF2_STARTSEQ = 0xFE;
+
+}  // namespace
 
 bool isgzip(const std::uint8_t* data, std::size_t size) { return size >= 2 && data[0] == 0x1F && data[1] == 0x8B; }
 
@@ -39,7 +42,8 @@ bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
         if (out.size() > PSF_MAX_BYTES) {
             inflateEnd(&stream);
-            problem = "unpacks to more than " + std::to_string(PSF_MAX_BYTES) + " bytes";
+            problem = "gzip data that unpacks to more than " + std::to_string(PSF_MAX_BYTES) +
+                      " bytes, more than any console font holds (stopped there)";
             return false;
         }
         if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) status = Z_BUF_ERROR;
@@ -52,6 +56,8 @@ bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t
     return true;
 }
 
+namespace {
+
 // One UTF-8 character from p (lenient: any lead byte takes its continuation bytes).
 std::uint32_t utf8char(const std::uint8_t*& p, const std::uint8_t* end) {
     const std::uint8_t lead = *p++;
@@ -59,6 +65,18 @@ std::uint32_t utf8char(const std::uint8_t*& p, const std::uint8_t* end) {
     std::uint32_t value = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
     while (more-- > 0 && p < end && (*p & 0xC0) == 0x80) value = (value << 6) | (*p++ & 0x3F);
     return value;
+}
+
+// Code point after code point into the font's table: false, with problem
+// set, past PSF_MAX_CODEPOINTS.
+bool listcodepoint(ConsoleFont& font, std::uint32_t codepoint, std::size_t glyph, std::string& problem) {
+    if (font.unicode.size() == PSF_MAX_CODEPOINTS) {
+        problem = "damaged console font: its Unicode table lists more than " + std::to_string(PSF_MAX_CODEPOINTS) +
+                  " code points";
+        return false;
+    }
+    font.unicode.emplace_back(codepoint, static_cast<std::uint32_t>(glyph));
+    return true;
 }
 
 bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
@@ -75,11 +93,7 @@ bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
         problem = "the glyphs are 0 pixels high";
         return false;
     }
-    if (font.height > GLYPH_MAX_SIZE) {
-        problem = "the glyphs are 8 x " + std::to_string(font.height) +
-                  " pixels; a font file holds glyphs of at most 64 x 64";
-        return false;
-    }
+    if (!glyphfits("the glyphs are", font.width, font.height, problem)) return false;
     const std::size_t end = 4 + font.glyphcount * font.glyphbytes;
     if (size < end) {
         problem = "the glyphs are cut short";
@@ -97,8 +111,8 @@ bool readpsf1(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
             insequence = false;
         } else if (value == PSF1_STARTSEQ) {
             insequence = true;
-        } else if (!insequence) {
-            font.unicode.emplace_back(value, glyph);
+        } else if (!insequence && !listcodepoint(font, value, glyph, problem)) {
+            return false;
         }
     }
     return true;
@@ -112,14 +126,10 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
     const std::uint32_t headersize = getle32(data + 8), flags = getle32(data + 12), length = getle32(data + 16),
                         charsize = getle32(data + 20), height = getle32(data + 24), width = getle32(data + 28);
     if (width == 0 || height == 0) {
-        problem = "the glyphs are " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        problem = "the glyphs are " + sizetext(width, height) + " pixels";
         return false;
     }
-    if (width > GLYPH_MAX_SIZE || height > GLYPH_MAX_SIZE) {
-        problem = "the glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels; a font file holds glyphs of at most 64 x 64";
-        return false;
-    }
+    if (!glyphfits("the glyphs are", width, height, problem)) return false;
     if (std::uint64_t{(width + 7) / 8} * height > charsize) {
         problem = "the glyph size does not hold the glyphs";
         return false;
@@ -150,7 +160,7 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
             insequence = true;
         } else {
             const std::uint32_t value = utf8char(p, stop);
-            if (!insequence) font.unicode.emplace_back(value, glyph);
+            if (!insequence && !listcodepoint(font, value, glyph, problem)) return false;
         }
     }
     return true;
@@ -158,10 +168,12 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
 
 }  // namespace
 
-bool lookslikepsf(const std::uint8_t* data, std::size_t size) {
-    return isgzip(data, size) || (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) ||
+bool ispsf(const std::uint8_t* data, std::size_t size) {
+    return (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) ||
            (size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data));
 }
+
+bool lookslikepsf(const std::uint8_t* data, std::size_t size) { return isgzip(data, size) || ispsf(data, size); }
 
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
     font = ConsoleFont{};

@@ -10,6 +10,9 @@
 
 // The most a compressed console font may unpack to.
 constexpr std::size_t PSF_MAX_BYTES = 16u << 20;
+// The most code points a Unicode table may list (all of its glyphs together);
+// a real font lists a few thousand.
+constexpr std::size_t PSF_MAX_CODEPOINTS = 65536;
 
 struct ConsoleFont {
     int width = 0;
@@ -18,11 +21,17 @@ struct ConsoleFont {
     std::size_t glyphbytes = 0;          // bytes per glyph; rows of (width + 7) / 8 bytes, bit 7 leftmost
     std::vector<std::uint8_t> bitmaps;   // glyphcount x glyphbytes
     bool hasunicode = false;
-    std::vector<std::pair<std::uint32_t, std::size_t>> unicode;  // code point, glyph; in table order
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> unicode;  // code point, glyph; in table order
 };
 
 // True when the bytes start like a console font (or a gzip stream, which may hold one).
 bool lookslikepsf(const std::uint8_t* data, std::size_t size);
+// True when the bytes start with a PSF 1 or 2 magic; isgzip, with a gzip one.
+bool ispsf(const std::uint8_t* data, std::size_t size);
+bool isgzip(const std::uint8_t* data, std::size_t size);
+// The gzip stream unpacked; false, with problem set, for damaged data or data
+// that unpacks to more than PSF_MAX_BYTES (it stops there).
+bool gunzip(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::string& problem);
 // False, with problem set, for bytes that are no whole console font.
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem);
 // The glyph of a code point: the first the Unicode table gives for it; -1

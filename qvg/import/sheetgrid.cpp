@@ -1,5 +1,6 @@
 #include "qvg/import/sheetgrid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -39,8 +40,6 @@ const SizeRecord::Item* SizeRecord::find(int index) const {
         if (item.index == index) return &item;
     return nullptr;
 }
-
-std::string sizetext(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 std::string recordtext(const SizeRecord& record) {
     std::string text = "cell " + std::to_string(record.cellwidth) + "x" + std::to_string(record.cellheight) +
@@ -94,6 +93,47 @@ bool parserecord(const std::string& text, SizeRecord& record) {
         record.items.push_back(item);
     }
     return true;
+}
+
+bool readrecord(const std::string& text, const char* kind, SizeRecord& record, std::string& problem) {
+    if (parserecord(text, record)) return true;
+    problem = std::string("its ") + kind + " size record is damaged; give --cell WxH";
+    return false;
+}
+
+void grownsize(const SizeRecord::Item& recorded, int right, int bottom, int& width, int& height) {
+    width = std::max(recorded.width, right);
+    height = std::max(recorded.height, bottom);
+}
+
+void sizecells(SizeRecord& record, int cellwidth, int cellheight) {
+    int widest = 1, tallest = 1;
+    for (const SizeRecord::Item& item : record.items) {
+        widest = std::max(widest, item.width);
+        tallest = std::max(tallest, item.height);
+    }
+    record.cellwidth = cellwidth ? cellwidth : widest;
+    record.cellheight = cellheight ? cellheight : tallest;
+}
+
+bool itemsfit(const SizeRecord& record, const char* item, std::string& problem) {
+    for (const SizeRecord::Item& entry : record.items)
+        if (entry.width > record.cellwidth || entry.height > record.cellheight) {
+            problem = std::string("the ") + item + " " + std::to_string(entry.index) + " (" +
+                      sizetext(entry.width, entry.height) + ") does not fit the cell of " +
+                      sizetext(record.cellwidth, record.cellheight);
+            return false;
+        }
+    return true;
+}
+
+void pastecell(const SizeRecord& record, int cell, const std::uint8_t* pixels, int width, int height,
+               std::uint8_t* picture, int picturewidth) {
+    if (width <= 0) return;
+    const int left = cell % record.columns * record.cellwidth, top = cell / record.columns * record.cellheight;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture + static_cast<std::size_t>(top + y) * picturewidth + left,
+                    pixels + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
 }
 
 bool parsecellsize(const std::string& text, int limit, int& width, int& height) {

@@ -23,10 +23,7 @@ bool cutsheet(const IndexedPicture& sheet, const CutOptions& options, SpriteSet&
     sprites.palette = sheet.palette;
     SizeRecord record;
     const bool userecord = options.record && options.cellwidth == 0 && !options.trim;
-    if (userecord && !parserecord(*options.record, record)) {
-        problem = "its sprite size record is damaged; give --cell WxH";
-        return false;
-    }
+    if (userecord && !readrecord(*options.record, "sprite", record, problem)) return false;
     CellGrid grid{sheet.pixels.data(), sheet.width, sheet.height, options.cellwidth, options.cellheight};
     if (userecord) {
         grid.cellwidth = record.cellwidth;
@@ -63,8 +60,9 @@ bool cutsheet(const IndexedPicture& sheet, const CutOptions& options, SpriteSet&
         }
         int width = options.trim ? right : grid.cellwidth, height = options.trim ? bottom : grid.cellheight;
         if (recorded) {
-            width = std::clamp(std::max(recorded->width, right), 1, grid.cellwidth);
-            height = std::clamp(std::max(recorded->height, bottom), 1, grid.cellheight);
+            grownsize(*recorded, right, bottom, width, height);
+            width = std::clamp(width, 1, grid.cellwidth);
+            height = std::clamp(height, 1, grid.cellheight);
         }
         sprites.blocks[slot] = blockof(grid, cell, width, height);
     }
@@ -74,25 +72,16 @@ bool cutsheet(const IndexedPicture& sheet, const CutOptions& options, SpriteSet&
 bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPicture& sheet, std::string& recordout,
                std::string& problem) {
     SizeRecord record;
-    int lastslot = 0, widest = 1, tallest = 1;
+    int lastslot = 0;
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         const std::vector<std::uint8_t>& block = sprites.blocks[slot];
         if (block.empty()) continue;
-        const int width = getle16(block.data()), height = getle16(block.data() + 2);
-        record.items.push_back({slot, width, height});
-        widest = std::max(widest, width);
-        tallest = std::max(tallest, height);
+        record.items.push_back({slot, getle16(block.data()), getle16(block.data() + 2)});
         lastslot = slot;
     }
-    record.cellwidth = options.cellwidth ? options.cellwidth : widest;
-    record.cellheight = options.cellheight ? options.cellheight : tallest;
+    sizecells(record, options.cellwidth, options.cellheight);
     record.columns = options.columns ? options.columns : SHEET_COLUMNS;
-    for (const SizeRecord::Item& item : record.items)
-        if (item.width > record.cellwidth || item.height > record.cellheight) {
-            problem = "the sprite of slot " + std::to_string(item.index) + " (" + sizetext(item.width, item.height) +
-                      ") does not fit the cell of " + sizetext(record.cellwidth, record.cellheight);
-            return false;
-        }
+    if (!itemsfit(record, "sprite of slot", problem)) return false;
     const int rows = std::max(1, (lastslot + record.columns - 1) / record.columns);
     if (std::int64_t{record.columns} * record.cellwidth > PNG_MAX_SIDE || std::int64_t{rows} * record.cellheight > PNG_MAX_SIDE) {
         problem = "the sheet would be larger than " + std::to_string(PNG_MAX_SIDE) + " pixels a side";
@@ -103,15 +92,9 @@ bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPic
     sheet.width = record.columns * record.cellwidth;
     sheet.height = rows * record.cellheight;
     sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
-    for (const SizeRecord::Item& item : record.items) {
-        const int cell = item.index - 1;
-        const int left = cell % record.columns * record.cellwidth, top = cell / record.columns * record.cellheight;
-        const std::uint8_t* pixels = sprites.blocks[item.index].data() + BLOCK_HEADER_BYTES;
-        for (int y = 0; y < item.height; ++y)
-            std::copy(pixels + static_cast<std::size_t>(y) * item.width,
-                      pixels + static_cast<std::size_t>(y + 1) * item.width,
-                      sheet.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * sheet.width + left);
-    }
+    for (const SizeRecord::Item& item : record.items)
+        pastecell(record, item.index - 1, sprites.blocks[item.index].data() + BLOCK_HEADER_BYTES, item.width,
+                  item.height, sheet.pixels.data(), sheet.width);
     recordout = recordtext(record);
     return true;
 }
@@ -129,7 +112,7 @@ bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string&
     const bool loaded = loadspritesfrom(source, sprites.palette.data(), table.data());
     fileclose(handle);
     if (!loaded) {
-        problem = "not a sprite file";
+        problem = SPRITES_NOT_READ;
         return false;
     }
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {

@@ -44,6 +44,8 @@ struct SheetOptions {
 bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPicture& sheet, std::string& record,
                std::string& problem);
 
+// The problem loadspriteset gives for a file that is no sprite file.
+constexpr char SPRITES_NOT_READ[] = "not a sprite file";
 // The sprite file's slots in use as a sprite set, read with the toolkit's
 // loader; false, with problem set, when the file cannot be opened or is no sprite file.
 bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string& problem);

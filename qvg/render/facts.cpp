@@ -8,14 +8,13 @@
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "qvg/render/renderkinds.h"
+#include "qvg/render/sizetext.h"
 #include "toolkit/blocks.h"
 #include "qvg/render/spriteload.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string size2(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
 // Pixels promised by a header against the bytes there.
 void pixelfacts(Lines& lines, std::size_t length, std::size_t at, int width, int height) {
@@ -26,12 +25,12 @@ void pixelfacts(Lines& lines, std::size_t length, std::size_t at, int width, int
                         " pixels missing (shown as colour 0)");
     else if (present > wanted)
         lines.push_back("damaged: " + std::to_string(present - wanted) + " bytes after the pixels");
-    if (width == 0 || height == 0) lines.push_back("damaged: no pixels (" + size2(width, height) + ")");
+    if (width == 0 || height == 0) lines.push_back("damaged: no pixels (" + sizetext(width, height) + ")");
 }
 
 void blockfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
     const int width = wordat(bytes, length, 0), height = wordat(bytes, length, 2);
-    lines.push_back("block: " + size2(width, height) + " pixels");
+    lines.push_back("block: " + sizetext(width, height) + " pixels");
     if (length < BLOCK_HEADER_BYTES) lines.push_back("damaged: shorter than the 4-byte size header");
     pixelfacts(lines, length, BLOCK_HEADER_BYTES, width, height);
     if (width > BLOCK_MAX_WIDTH || height > BLOCK_MAX_HEIGHT) lines.push_back("larger than the 320 x 200 screen");
@@ -39,7 +38,7 @@ void blockfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
 
 void celfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
     const int width = wordat(bytes, length, CEL_WIDTH_OFFSET), height = wordat(bytes, length, CEL_HEIGHT_OFFSET);
-    lines.push_back("CEL picture: " + size2(width, height) + " pixels, in its own palette");
+    lines.push_back("CEL picture: " + sizetext(width, height) + " pixels, in its own palette");
     if (wordat(bytes, length, 0) != CEL_MAGIC) lines.push_back("no CEL magic word");
     if (length < CEL_PIXELS_OFFSET) lines.push_back("damaged: shorter than the header and palette (800 bytes)");
     pixelfacts(lines, length, CEL_PIXELS_OFFSET, width, height);
@@ -82,7 +81,7 @@ void fontfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
         if (glyph.width > GLYPH_MAX_SIZE || glyph.height > GLYPH_MAX_SIZE) toolarge.push_back(code);
     }
     for (const auto& [size, codes] : bysize)
-        lines.push_back("glyphs " + size2(size.first, size.second) + ": codes " + coderanges(codes));
+        lines.push_back("glyphs " + sizetext(size.first, size.second) + ": codes " + coderanges(codes));
     if (length > FONT_MAX_BYTES) lines.push_back("damaged: more than 65,535 bytes");
     if (!broken.empty()) lines.push_back("damaged: glyphs outside the file: codes " + coderanges(broken));
     if (!toolarge.empty())
@@ -100,7 +99,7 @@ void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
         ++used;
         const int width = blockwidth(loaded.table[slot]), height = blockheight(loaded.table[slot]);
         expected += BLOCK_HEADER_BYTES + static_cast<std::size_t>(width) * height;
-        slots.push_back("slot " + std::to_string(slot) + ": " + size2(width, height));
+        slots.push_back("slot " + std::to_string(slot) + ": " + sizetext(width, height));
     }
     if (!loaded.loaded) {
         lines.push_back("damaged: no sprite file magic (\" Sprite File \" at offset 2)");

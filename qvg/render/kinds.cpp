@@ -4,6 +4,7 @@
 
 #include "formats/font.h"
 #include "formats/soundfile.h"
+#include "formats/libraryentries.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "toolkit/blocks.h"
@@ -54,16 +55,14 @@ const char* kindname(FileKind kind) {
 }
 
 bool kindfromname(std::string_view name, FileKind& kind) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string given = uppercase(name);
     for (const KindName& k : KIND_NAMES) {
-        if (lower == k.name) {
+        if (given == uppercase(k.name)) {
             kind = k.kind;
             return true;
         }
     }
-    if (lower == "sprite") {
+    if (given == "SPRITE") {
         kind = FileKind::sprites;
         return true;
     }

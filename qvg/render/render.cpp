@@ -2,16 +2,17 @@
 #include <algorithm>
 
 #include "qvg/render/layouts.h"
+#include "qvg/render/sizetext.h"
 #include "qvg/render/renderkinds.h"
 #include "platform/pc/video.h"
 
 bool newpicture(Picture& picture, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
-        error = "nothing to draw (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+        error = "nothing to draw (" + sizetext(width, height) + ")";
         return false;
     }
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > MAX_PICTURE_PIXELS) {
-        error = "picture too large to draw (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+        error = "picture too large to draw (" + sizetext(width, height) + ")";
         return false;
     }
     picture.width = width;
@@ -49,8 +50,7 @@ bool scalepicture(Picture& picture, int scale, std::string& error) {
     const std::size_t width = static_cast<std::size_t>(picture.width) * scale;
     const std::size_t height = static_cast<std::size_t>(picture.height) * scale;
     if (width * height > MAX_PICTURE_PIXELS) {
-        error = "picture too large at scale " + std::to_string(scale) + " (" + std::to_string(width) + " x " +
-                std::to_string(height) + ")";
+        error = "picture too large at scale " + std::to_string(scale) + " (" + sizetext(width, height) + ")";
         return false;
     }
     std::vector<std::uint8_t> pixels(width * height);

@@ -82,13 +82,13 @@ TEST(BitmapFonts, BdfGlyphsStandOnOneBaseline) {
     const std::vector<std::uint8_t> bytes(BDF.begin(), BDF.end());
     GlyphSet glyphs;
     std::string problem;
-    ASSERT_TRUE(renderfont(bytes.data(), bytes.size(), 0, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(bytes.data(), bytes.size(), 0, glyphs, problem)) << problem;
     EXPECT_EQ(rows(glyphs['A']), "..#...\n.#.#..\n#...#.\n#####.\n#...#.\n#...#.\n#...#.\n......\n");
     EXPECT_EQ(rows(glyphs['g']), ".....\n.....\n.....\n.....\n.###.\n#..#.\n.###.\n###..\n");
     EXPECT_EQ(rows(glyphs[1]), ".####.\n#....#\n#.##.#\n#....#\n##..##\n#.##.#\n#....#\n.####.\n");
     EXPECT_EQ(glyphs['B'].width, 0);  // a code the font lacks stays empty
-    ASSERT_TRUE(renderfont(bytes.data(), bytes.size(), 8, glyphs, problem)) << problem;
-    EXPECT_FALSE(renderfont(bytes.data(), bytes.size(), 12, glyphs, problem));
+    ASSERT_TRUE(rasterisefont(bytes.data(), bytes.size(), 8, glyphs, problem)) << problem;
+    EXPECT_FALSE(rasterisefont(bytes.data(), bytes.size(), 12, glyphs, problem));
     EXPECT_EQ(problem, "the font has no 12-pixel size (it has 8)");
 }
 

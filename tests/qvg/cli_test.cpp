@@ -159,7 +159,7 @@ TEST_F(QvgCommand, CatWritesTheMembersBytes) {
 TEST_F(QvgCommand, HelpExplainsEverySubcommand) {
     RunResult overview = qvg({"--help"});
     EXPECT_EQ(overview.status, 0);
-    for (const char* sub : {"show", "view", "info", "cat"}) {
+    for (const char* sub : {"show", "view", "info", "cat", "sprites", "block", "cel", "palette", "font"}) {
         EXPECT_NE(overview.out.find(std::string("  ") + sub + " "), std::string::npos) << sub;
         RunResult help = qvg({"help", sub});
         EXPECT_EQ(help.status, 0);

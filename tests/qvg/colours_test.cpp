@@ -2,10 +2,15 @@
 // colour 0 for the transparent pixels and for nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <cstdio>
 #include <set>
 
 #include "platform/pc/dacpixels.h"
 #include "qvg/import/colours.h"
+#include "qvg/import/fontgrid.h"
+#include "qvg/import/sharedpalette.h"
 
 namespace {
 
@@ -78,23 +83,141 @@ TEST(Colours, IndexedKeepsIndicesAndRoundsItsPalette) {
     EXPECT_EQ((std::vector<int>{picture.palette[0], picture.palette[1], picture.palette[2], picture.palette[3]}),
               (std::vector<int>{63, 32, 0, 0}));
     for (int v = 0; v < 64; ++v) ASSERT_EQ(sixbit(dac6to8(static_cast<std::uint8_t>(v))), v);
+    png.alphas = {0, 255};  // tRNS with only colour 0 transparent: still kept
+    ASSERT_TRUE(indexpicture(png, {}, picture, problem));
+    EXPECT_EQ(picture.pixels, png.pixels);
+    png.pixels = {1, 0};
+    png.alphas = {255, 127};  // colour 1 transparent: colour 0 for it, a palette of the rest
+    ASSERT_TRUE(indexpicture(png, {}, picture, problem));
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{0, 1}));
+    EXPECT_EQ(picture.palette[3], 63);
 }
 
 TEST(Colours, PaletteOptionMapsToNearestColourAboveZero) {
     Palette palette{};
+    palette[1] = 63;                              // 0: green, which no opaque pixel may take
     palette[3 * 5] = 63;                          // 5: red
     palette[3 * 9 + 2] = 40;                      // 9: darkish blue
     palette[3 * 200 + 0] = palette[3 * 200 + 1] = palette[3 * 200 + 2] = 1;  // 200: nearly black
-    PngPicture png = truecolour(4, 1);
-    const std::uint8_t pixels[] = {250, 10, 0, 255, 0, 0, 170, 255, 4, 4, 4, 255, 9, 9, 9, 100};
-    png.pixels.assign(pixels, pixels + sizeof pixels);
+    palette[3 * 201 + 1] = 50;                    // 201: the green nearest to colour 0's
+    struct Row {
+        std::uint8_t rgba[4];
+        std::uint8_t index;
+    };
+    const Row rows[] = {
+        {{250, 10, 0, 255}, 5},  {{0, 0, 170, 255}, 9},
+        {{4, 4, 4, 255}, 200},   {{9, 9, 9, 100}, 0},      // transparent
+        {{0, 255, 0, 255}, 201},                            // colour 0's own colour: the nearest other
+        {{250, 10, 0, 128}, 5},  {{250, 10, 0, 127}, 0},    // alpha of half is opaque, below it is not
+    };
+    PngPicture png = truecolour(static_cast<int>(std::size(rows)), 1);
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        std::copy(rows[i].rgba, rows[i].rgba + 4, png.pixels.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        expected.push_back(rows[i].index);
+    }
     ColourOptions options;
     options.palette = &palette;
     IndexedPicture picture;
     std::string problem;
     ASSERT_TRUE(indexpicture(png, options, picture, problem));
-    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{5, 9, 200, 0}));
+    EXPECT_EQ(picture.pixels, expected);
     EXPECT_EQ(picture.palette, palette);
 }
 
+// A grid's set pixels in a true-colour picture: opaque (alpha at least half)
+// and at least mid grey in luma (0.299 R + 0.587 G + 0.114 B).
+TEST(Colours, GridPixelsAreSetFromMidGreyAndHalfAlpha) {
+    struct Row {
+        std::uint8_t rgba[4];
+        std::uint8_t set;
+    };
+    const Row rows[] = {
+        {{128, 128, 128, 255}, 1}, {{127, 127, 127, 255}, 0}, {{255, 255, 255, 128}, 1},
+        {{255, 255, 255, 127}, 0}, {{255, 0, 0, 255}, 0},     {{0, 255, 0, 255}, 1},
+    };
+    PngPicture png = truecolour(static_cast<int>(std::size(rows)), 1);
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        std::copy(rows[i].rgba, rows[i].rgba + 4, png.pixels.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        expected.push_back(rows[i].set);
+    }
+    EXPECT_EQ(setpixels(png), expected);
+    png.indexed = true;  // an indexed one: every colour but 0
+    png.pixels = {0, 1, 255, 0};
+    png.width = 4;
+    EXPECT_EQ(setpixels(png), (std::vector<std::uint8_t>{0, 1, 1, 0}));
+}
+
 }  // namespace
+
+namespace {
+
+PngPicture readfile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    EXPECT_NE(file, nullptr) << path;
+    std::vector<std::uint8_t> bytes;
+    if (file) {
+        std::uint8_t chunk[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+        std::fclose(file);
+    }
+    PngPicture png;
+    std::string problem;
+    EXPECT_TRUE(readpng(bytes.data(), bytes.size(), png, problem)) << path << ": " << problem;
+    return png;
+}
+
+// The mean distance (8-bit RGB) of the opaque pixels from their palette colours.
+double meanerror(const std::vector<std::uint8_t>& rgba, const IndexedPicture& picture) {
+    double total = 0;
+    std::size_t opaque = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        if (rgba[4 * i + 3] < ALPHA_HALF) continue;
+        double square = 0;
+        for (int c = 0; c < 3; ++c)
+            square += std::pow(rgba[4 * i + c] - dac6to8(picture.palette[3 * picture.pixels[i] + c]), 2);
+        total += std::sqrt(square);
+        ++opaque;
+    }
+    return total / static_cast<double>(opaque);
+}
+
+}  // namespace
+
+// Pictures of far more than 255 colours together, from Debian's packages: the
+// palette made over all of them serves each within a bound of the palette
+// made for it alone.
+TEST(Colours, SharedPaletteOverManyColouredPicturesStaysNearEachOwn) {
+    const char* const paths[] = {
+        "/usr/share/icons/hicolor/256x256/apps/chromium.png",
+        "/usr/share/icons/Adwaita/512x512/places/folder-pictures.png",
+        "/usr/share/icons/Adwaita/256x256/places/user-trash.png",
+    };
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<PngPicture> pngs;
+    for (const char* path : paths) {
+        pngs.push_back(readfile(path));
+        pictures.push_back(rgbaof(pngs.back(), {}));
+    }
+    Palette shared{};
+    std::string problem;
+    ASSERT_TRUE(sharedpalette(pictures, shared, problem)) << problem;
+    ColourOptions onto;
+    onto.palette = &shared;
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        IndexedPicture own, one;
+        ASSERT_TRUE(indexpicture(pngs[i], {}, own, problem)) << problem;
+        ASSERT_TRUE(indexpicture(pngs[i], onto, one, problem)) << problem;
+        const double ownerror = meanerror(pictures[i], own), sharederror = meanerror(pictures[i], one);
+        const std::string name = std::string(paths[i]).substr(std::string(paths[i]).rfind('/') + 1);
+        testing::Test::RecordProperty(name + " own", std::to_string(ownerror));
+        testing::Test::RecordProperty(name + " shared", std::to_string(sharederror));
+        EXPECT_LT(sharederror, 4.0);  // in 8-bit units; one 6-bit step is about 4
+        EXPECT_LT(sharederror, ownerror + 1.0);
+        for (std::size_t p = 0; p < one.pixels.size(); ++p)
+            ASSERT_EQ(one.pixels[p] == 0, pictures[i][4 * p + 3] < ALPHA_HALF) << "pixel " << p;
+    }
+}

@@ -1,8 +1,11 @@
 // qvg's importing subcommands from the command line: round trips between our
 // files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,111 @@ Bytes ramp() {
 DecodedPng decoded(const std::string& path) {
     DecodedPng png;
     EXPECT_TRUE(decodepng(readbytes(path), png)) << path;
+    return png;
+}
+
+// A PNG file as 8-bit RGBA, converted by libpng itself.
+struct Rgba {
+    int width = 0, height = 0;
+    Bytes pixels;
+};
+Rgba readrgba(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Rgba rgba;
+    EXPECT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.width = static_cast<int>(image.width);
+    rgba.height = static_cast<int>(image.height);
+    rgba.pixels.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgba.pixels.data(), 0, nullptr)) << path;
+    return rgba;
+}
+// RGB pixels (3 bytes each) as a true-colour PNG without alpha.
+Bytes rgbpng(int width, int height, const Bytes& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
+    Bytes png(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr));
+    png.resize(size);
+    return png;
+}
+
+// How far a block in a palette is from the picture it came from: the mean
+// distance (8-bit RGB) of its opaque pixels from their palette colours. Every
+// pixel whose alpha was below half must be colour 0, and no other.
+double meanerror(const Rgba& picture, const Bytes& block, const Bytes& palette) {
+    EXPECT_EQ(getle16(block.data()), picture.width);
+    EXPECT_EQ(getle16(block.data() + 2), picture.height);
+    auto dac8 = [](int v) { return (v * 255 + 31) / 63; };
+    double total = 0;
+    int opaque = 0;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const std::uint8_t* p = &picture.pixels[4 * i];
+        const int index = block[4 + i];
+        EXPECT_EQ(index == 0, p[3] < 128) << "pixel " << i;
+        if (p[3] < 128) continue;
+        double square = 0;
+        for (int c = 0; c < 3; ++c) square += std::pow(p[c] - dac8(palette[3 * index + c]), 2);
+        total += std::sqrt(square);
+        ++opaque;
+    }
+    return total / opaque;
+}
+
+// bytes as one zlib stream (gzip with a gzip header).
+Bytes deflated(const Bytes& bytes, bool gzip) {
+    Bytes packed(compressBound(bytes.size()) + 32);
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// A PNG of the given header fields and image data (unpacked; packed here).
+Bytes pngof(int width, int height, int depth, int colourtype, const Bytes& rows, const std::string& keyword = "",
+            const std::string& text = "") {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const Bytes& body) {
+        Bytes length(4), crc(4);
+        length = {Bytes::value_type(body.size() >> 24), Bytes::value_type(body.size() >> 16),
+                  Bytes::value_type(body.size() >> 8), Bytes::value_type(body.size())};
+        png.insert(png.end(), length.begin(), length.end());
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        const uLong sum = crc32(0, png.data() + start, static_cast<uInt>(png.size() - start));
+        crc = {Bytes::value_type(sum >> 24), Bytes::value_type(sum >> 16), Bytes::value_type(sum >> 8),
+               Bytes::value_type(sum)};
+        png.insert(png.end(), crc.begin(), crc.end());
+    };
+    chunk("IHDR", {0, 0, Bytes::value_type(width >> 8), Bytes::value_type(width), 0, 0, Bytes::value_type(height >> 8),
+                   Bytes::value_type(height), Bytes::value_type(depth), Bytes::value_type(colourtype), 0, 0, 0});
+    if (colourtype == 3) {
+        Bytes plte;
+        for (int entry = 0; entry < (1 << std::min(depth, 8)); ++entry)
+            plte.insert(plte.end(), {Bytes::value_type(entry * 4), 0, 255});
+        chunk("PLTE", plte);
+    }
+    if (!keyword.empty()) {
+        Bytes body(keyword.begin(), keyword.end());
+        body.push_back(0);
+        body.insert(body.end(), text.begin(), text.end());
+        chunk("tEXt", body);
+    }
+    chunk("IDAT", deflated(rows, false));
+    chunk("IEND", {});
     return png;
 }
 
@@ -133,6 +241,56 @@ TEST(QvgSprites, SheetCutIntoCellsWithAndWithoutTrim) {
     EXPECT_TRUE(std::equal(dac.begin(), dac.end(), full.palette.begin()));
 }
 
+TEST(QvgSprites, InkDrawnPastARecordedSizeGrowsTheSprite) {
+    TempDir dir;
+    SpriteSet sprites;
+    sprites.blocks[1] = Bytes{2, 0, 2, 0, 1, 2, 3, 4};
+    sprites.blocks[2] = block(5, 4, 3);
+    savesprites(dir.file("a.spr"), sprites);
+    EXPECT_RUNS(qvg({"sprites", "a.spr", "sheet.png"}, dir.path()));
+    DecodedPng sheet = decoded(dir.file("sheet.png"));
+    ASSERT_EQ(sheet.width, 16 * 5);
+    // Slot 1's cell, drawn at its bottom right in an editor: the record kept.
+    Bytes rows;
+    for (int y = 0; y < sheet.height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), sheet.pixels.begin() + y * sheet.width, sheet.pixels.begin() + (y + 1) * sheet.width);
+    }
+    rows[3 * (1 + sheet.width) + 1 + 4] = 9;
+    writebytes(dir.file("drawn.png"),
+               pngof(sheet.width, sheet.height, 8, 3, rows, "Sprite sizes", "cell 5x4 columns 16\n1 2x2\n2 5x4\n"));
+    EXPECT_RUNS(qvg({"sprites", "drawn.png", "b.spr"}, dir.path()));
+    const SpriteSet grown = loadsprites(dir.file("b.spr"));
+    EXPECT_EQ(grown.blocks[1], (Bytes{5, 0, 4, 0, 1, 2, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}));
+    EXPECT_EQ(grown.blocks[2], sprites.blocks[2]);
+}
+
+TEST(QvgBlock, IndexedPicturesBelowEightBitsKeepTheirIndices) {
+    TempDir dir;
+    for (int depth : {1, 2, 4}) {
+        SCOPED_TRACE(depth);
+        // 9 pixels a row (a part byte at its end), two rows: indices counting up.
+        const int width = 9, height = 2, perbyte = 8 / depth;
+        Bytes rows, indices;
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(0);
+            Bytes row((width + perbyte - 1) / perbyte, 0);
+            for (int x = 0; x < width; ++x) {
+                const int index = (x + y * width) % (1 << depth);
+                row[x / perbyte] |= static_cast<std::uint8_t>(index << (8 - depth * (x % perbyte + 1)));
+                indices.push_back(static_cast<std::uint8_t>(index));
+            }
+            rows.insert(rows.end(), row.begin(), row.end());
+        }
+        writebytes(dir.file("low.png"), pngof(width, height, depth, 3, rows));
+        EXPECT_RUNS(qvg({"block", "low.png", "low"}, dir.path()));
+        const Bytes blk = readbytes(dir.file("low.BLK")), pal = readbytes(dir.file("low.PAL"));
+        EXPECT_EQ(Bytes(blk.begin() + 4, blk.end()), indices);
+        EXPECT_EQ(pal[3 * 1], 1);  // entry 1: 4, 0, 255 in 8 bits
+        EXPECT_EQ(pal[3 * 1 + 2], 63);
+    }
+}
+
 TEST(QvgFont, FontToGridAndBackIsByteIdentical) {
     TempDir dir;
     EXPECT_RUNS(qvg({"font", "/usr/share/consolefonts/Uni3-Terminus20x10.psf.gz", "a.vgf"}, dir.path()));
@@ -169,6 +327,13 @@ TEST(QvgFont, HandDrawnGridTakesWidthsFromItsInk) {
     EXPECT_EQ(glyphsize("fixed.vgf", 66), "6x4");
     EXPECT_RUNS(qvg({"font", "grid.png", "cell.vgf", "--cell", "6x4"}, dir.path()));
     EXPECT_EQ(readbytes(dir.file("cell.vgf")), readbytes(dir.file("plain.vgf")));
+    // Cells of an odd width: a blank space is half of it, rounded up.
+    Bytes odd(16 * 7 * 8 * 4, 0);
+    odd[1] = 1;  // ink in code 0's cell
+    writebytes(dir.file("odd.png"), indexedpng(16 * 7, 8 * 4, odd, ramp()));
+    EXPECT_RUNS(qvg({"font", "odd.png", "odd.vgf"}, dir.path()));
+    EXPECT_EQ(glyphsize("odd.vgf", 32), "4x4");
+    EXPECT_EQ(glyphsize("odd.vgf", 0), "2x4");
     // Smaller cells leave 'A' outside the first 16 x 8 of them.
     const RunResult small = qvg({"font", "grid.png", "small.vgf", "--cell", "3x2"}, dir.path());
     EXPECT_EQ(small.status, 1);
@@ -213,6 +378,96 @@ TEST(QvgCel, TilesnapTurnsQvgsCelIntoTheSamePixels) {
     EXPECT_EQ(readbytes(dir.file("OUT.PAL")), dac);
 }
 
+// Three real pictures of many colours, from Debian's packages.
+const char* const REAL_PICTURES[] = {
+    "/usr/share/pixmaps/debian-logo.png",
+    "/usr/share/icons/hicolor/128x128/apps/chromium.png",
+    "/usr/share/icons/Adwaita/48x48/legacy/applications-games.png",
+};
+
+TEST(QvgPalette, OnePaletteServesSeveralRealPicturesNearlyAsWellAsTheirOwn) {
+    TempDir dir;
+    std::vector<std::string> args = {"palette", "SHARED.PAL"};
+    args.insert(args.end(), std::begin(REAL_PICTURES), std::end(REAL_PICTURES));
+    EXPECT_RUNS(qvg(args, dir.path()));
+    const Bytes shared = readbytes(dir.file("SHARED.PAL"));
+    ASSERT_EQ(shared.size(), 768u);
+    EXPECT_EQ(Bytes(shared.begin(), shared.begin() + 3), Bytes(3, 0));  // colour 0 kept for transparency
+    for (const char* path : REAL_PICTURES) {
+        SCOPED_TRACE(path);
+        EXPECT_RUNS(qvg({"block", path, "own"}, dir.path()));
+        EXPECT_RUNS(qvg({"block", path, "shared", "--palette", "SHARED.PAL"}, dir.path()));
+        const Rgba picture = readrgba(path);
+        const double own = meanerror(picture, readbytes(dir.file("own.BLK")), readbytes(dir.file("own.PAL")));
+        const double one = meanerror(picture, readbytes(dir.file("shared.BLK")), shared);
+        const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+        testing::Test::RecordProperty(name + " own", std::to_string(own));
+        testing::Test::RecordProperty(name + " shared", std::to_string(one));
+        // Together they hold few enough colours to keep each exactly (in 6 bits).
+        EXPECT_LT(one, 4.0);  // in 8-bit units; one 6-bit step is about 4
+        EXPECT_LT(one, own + 0.01);
+    }
+    // Pictures that hold few colours together keep them exactly.
+    writebytes(dir.file("a.png"), rgbpng(2, 1, {255, 0, 0, 0, 0, 255}));
+    writebytes(dir.file("b.png"), rgbpng(2, 1, {0, 0, 255, 0, 255, 0}));
+    EXPECT_RUNS(qvg({"palette", "FEW.PAL", "a.png", "b.png"}, dir.path()));
+    const Bytes few = readbytes(dir.file("FEW.PAL"));
+    EXPECT_EQ(Bytes(few.begin(), few.begin() + 15), (Bytes{0, 0, 0, 63, 0, 0, 0, 0, 63, 0, 63, 0, 0, 0, 0}));
+}
+
+TEST(QvgBlock, TransparencyFromTrnsAndFromAKeyColour) {
+    TempDir dir;
+    // An indexed icon whose transparent colours are not 0: colour 0 exactly where alpha was low.
+    const std::string icon = "/usr/share/icons/Adwaita/48x48/legacy/zoom-in.png";
+    EXPECT_RUNS(qvg({"block", icon, "icon"}, dir.path()));
+    meanerror(readrgba(icon), readbytes(dir.file("icon.BLK")), readbytes(dir.file("icon.PAL")));
+    // An RGB picture names its background with --key.
+    const Bytes rgb = {10, 20, 30, 200, 0, 0, 10, 20, 30, 10, 20, 29};
+    writebytes(dir.file("rgb.png"), rgbpng(4, 1, rgb));
+    EXPECT_RUNS(qvg({"block", "rgb.png", "keyed", "--key", "0a141E"}, dir.path()));
+    const Bytes keyed = readbytes(dir.file("keyed.BLK"));
+    EXPECT_EQ(Bytes(keyed.begin() + 4, keyed.end()), (Bytes{0, 1, 0, 2}));
+    EXPECT_RUNS(qvg({"block", "rgb.png", "plain"}, dir.path()));
+    const Bytes plain = readbytes(dir.file("plain.BLK"));
+    EXPECT_EQ(Bytes(plain.begin() + 4, plain.end()), (Bytes{1, 2, 1, 1}));  // 29 and 30 are one 6-bit colour
+}
+
+// Small files that unpack far past what they hold are refused once they pass
+// what their kind can need, not unpacked to the end.
+TEST(QvgImport, InputsThatUnpackFarPastTheirNeedStopEarly) {
+    TempDir dir;
+    Bytes rows(8u << 20, 0);  // one pixel's row, then 8 MiB more
+    writebytes(dir.file("onepixel.png"), pngof(1, 1, 8, 3, rows));
+    rows.resize(2 + 64 * 1024);  // as much more as qvg lets libpng judge
+    writebytes(dir.file("fits.png"), pngof(1, 1, 8, 3, rows));
+    writebytes(dir.file("bomb.psf.gz"), deflated(Bytes(17u << 20, 0), true));
+    // A console font of one glyph whose Unicode table lists 'A' fifteen million times.
+    Bytes psf2 = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 0xFF};
+    psf2.resize(psf2.size() + 15'000'000, 'A');
+    writebytes(dir.file("table.psf.gz"), deflated(psf2, true));
+    Bytes psf1 = {0x36, 0x04, 0x02, 1};
+    psf1.resize(4 + 256 + 2 * 200'000, 0x41);  // 200,000 entries of U+4141, no separator
+    writebytes(dir.file("table1.psf"), psf1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"block", "onepixel.png", "out"}, "unpacks to more than the picture's rows need"},
+        {{"font", "bomb.psf.gz", "out.vgf"}, "unpacks to more than 16777216 bytes"},
+        {{"font", "table.psf.gz", "out.vgf"}, "lists more than 65536 code points"},
+        {{"font", "table1.psf", "out.vgf"}, "lists more than 65536 code points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const RunResult result = qvg(c.args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind("qvg " + c.args[0] + ": " + c.args[1] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+    EXPECT_RUNS(qvg({"block", "fits.png", "out"}, dir.path()));  // excess within the bound: libpng's to judge
+}
+
 TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     TempDir dir;
     writebytes(dir.file("big.png"), indexedpng(321, 200, Bytes(321 * 200, 1), ramp()));
@@ -221,6 +476,9 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
     cut.resize(cut.size() - 20);
     writebytes(dir.file("cut.png"), cut);
     writetext(dir.file("text.png"), "not a picture");
+    writebytes(dir.file("stub.png"), Bytes(cut.begin(), cut.begin() + 5));  // cut inside the signature
+    writebytes(dir.file("blank.png"), indexedpng(128, 64, Bytes(128 * 64, 0), ramp()));
+    writebytes(dir.file("wide.png"), indexedpng(321, 1, Bytes(321, 1), ramp()));
     writetext(dir.file("bad.pal"), "short");
     Bytes many(64 * 32, 0);
     many[64 * 31 + 63] = 5;  // ink in cell 256 of 2 x 2 cells: past slot 199
@@ -235,6 +493,23 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         {{"block", "big.png", "out"}, "big.png", "321 x 200", {"out.BLK", "out.PAL"}},
         {{"block", "missing.png", "out"}, "missing.png", "", {"out.BLK", "out.PAL"}},
         {{"block", "text.png", "out"}, "text.png", "not a PNG", {"out.BLK", "out.PAL"}},
+        {{"block", "stub.png", "out"}, "stub.png", "not a PNG picture (cut short)", {"out.BLK", "out.PAL"}},
+        {{"block", "cut.png", "out"}, "cut.png", "cut short", {"out.BLK", "out.PAL"}},
+        {{"block", "small.png", "out", "--key", "12345"}, "", "--key takes", {"out.BLK", "out.PAL"}},
+        {{"cel", "text.png", "OUT.CEL"}, "text.png", "not a PNG picture", {"OUT.CEL"}},
+        {{"cel", "stub.png", "OUT.CEL"}, "stub.png", "not a PNG picture (cut short)", {"OUT.CEL"}},
+        {{"cel", "wide.png", "OUT.CEL"}, "wide.png", "321 x 1 pixels; a block is at most 320 x 200", {"OUT.CEL"}},
+        {{"sprites", "text.png", "out.spr"}, "text.png", "neither a PNG picture nor a sprite file", {"out.spr"}},
+        {{"sprites", "stub.png", "out.spr"}, "stub.png", "not a PNG picture (cut short)", {"out.spr"}},
+        {{"sprites", "cut.png", "out.spr", "--cell", "4x4"}, "cut.png", "cut short", {"out.spr"}},
+        {{"font", "stub.png", "out.vgf", "--cell", "8x8"}, "stub.png", "not a PNG picture (cut short)", {"out.vgf"}},
+        {{"font", "cut.png", "out.vgf"}, "cut.png", "cut short", {"out.vgf"}},
+        {{"font", "blank.png", "out.vgf"}, "blank.png", "no glyph found", {"out.vgf"}},
+        {{"font", "/usr/share/pixmaps/debian-logo.png", "out.vgf"}, "debian-logo.png", "no glyph found", {"out.vgf"}},
+        {{"palette", "OUT.PAL", "small.png", "text.png"}, "text.png", "not a PNG picture", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "stub.png"}, "stub.png", "not a PNG picture (cut short)", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "cut.png"}, "cut.png", "cut short", {"OUT.PAL"}},
+        {{"palette", "OUT.PAL", "blank.png", "--key", "001428"}, "", "no picture has an opaque pixel", {"OUT.PAL"}},
         {{"cel", "cut.png", "OUT.CEL"}, "cut.png", "damaged", {"OUT.CEL"}},
         {{"cel", "small.png", "OUT.CEL", "--palette", "bad.pal"}, "bad.pal", "768", {"OUT.CEL"}},
         {{"sprites", "small.png", "out.spr"}, "small.png", "--cell", {"out.spr"}},

@@ -88,6 +88,29 @@ TEST(RealFonts, UncompressedConsoleFontReadsAsTheGzippedOne) {
     EXPECT_EQ(fromconsolefont(dir.file("reference.psf")), fromconsolefont(CONSOLEFONTS + "Uni3-Terminus20x10.psf.gz"));
 }
 
+// Unicode tables with sequences (a glyph for a letter and its combining mark):
+// a sequence names no single code point, so only the plain entries count.
+TEST(RealFonts, UnicodeTableSequencesNameNoCodePoint) {
+    // Glyph 0: U+0041, then the sequence U+0042 U+0301; glyph 1: U+0042; glyph 2: U+00E9.
+    std::vector<std::uint8_t> psf1 = {0x36, 0x04, 0x06, 1};
+    psf1.resize(4 + 256, 0);
+    for (std::uint16_t value : {0x0041, 0xFFFE, 0x0042, 0x0301, 0xFFFF, 0x0042, 0xFFFF, 0x00E9, 0xFFFF})
+        psf1.insert(psf1.end(), {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
+    std::vector<std::uint8_t> psf2 = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+                                      3,    0,    0,    0,    1, 0, 0, 0, 1,  0, 0, 0, 8, 0, 0, 0};
+    psf2.insert(psf2.end(), {0, 0, 0});
+    psf2.insert(psf2.end(), {0x41, 0xFE, 0x42, 0xCC, 0x81, 0xFF, 0x42, 0xFF, 0xC3, 0xA9, 0xFF});
+    for (const auto& bytes : {psf1, psf2}) {
+        ConsoleFont font;
+        std::string problem;
+        ASSERT_TRUE(readpsf(bytes.data(), bytes.size(), font, problem)) << problem;
+        EXPECT_EQ(psfglyph(font, 0x41), 0);
+        EXPECT_EQ(psfglyph(font, 0x42), 1);
+        EXPECT_EQ(psfglyph(font, 0x301), -1);
+        EXPECT_EQ(psfglyph(font, 0xE9), 2);
+    }
+}
+
 TEST(RealFonts, PcSymbolsByCodePoint) {
     const std::pair<int, std::uint32_t> symbols[] = {{1, 0x263A}, {3, 0x2665}, {6, 0x2660}, {13, 0x266A},
                                                      {24, 0x2191}, {27, 0x2190}, {65, 'A'}, {127, 0x2302}};
@@ -102,7 +125,7 @@ TEST(RealFonts, FreeTypeFontDrawsAsTheSameDesignsConsoleFont) {
     const std::vector<std::uint8_t> ttf = readbytes("/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf");
     GlyphSet glyphs;
     std::string problem;
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 16, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 16, glyphs, problem)) << problem;
     const ReferenceFont reference = referencefont(CONSOLEFONTS + "Uni2-Terminus16.psf.gz", dir.path());
     // The tilde is drawn differently by the two releases.
     EXPECT_EQ(comparedrawn(fontfile(glyphs), reference, 32, 125), 94);
@@ -112,16 +135,16 @@ TEST(RealFonts, ScalableFontNeedsASizeAndStaysOneBit) {
     const std::vector<std::uint8_t> ttf = readbytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     GlyphSet glyphs;
     std::string problem;
-    EXPECT_FALSE(renderfont(ttf.data(), ttf.size(), 0, glyphs, problem));
+    EXPECT_FALSE(rasterisefont(ttf.data(), ttf.size(), 0, glyphs, problem));
     EXPECT_NE(problem.find("--size"), std::string::npos) << problem;
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 12, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 12, glyphs, problem)) << problem;
     std::vector<std::uint8_t> vgf;
     ASSERT_TRUE(fontfromglyphs(glyphs, vgf, problem)) << problem;
     EXPECT_GT(glyphs['W'].width, glyphs['i'].width);
     EXPECT_EQ(glyphs['A'].height, glyphs['g'].height);
     for (int code = 32; code < 127; ++code)
         for (std::uint8_t p : glyphs[code].pixels) ASSERT_LE(p, 1);
-    ASSERT_TRUE(renderfont(ttf.data(), ttf.size(), 64, glyphs, problem)) << problem;
+    ASSERT_TRUE(rasterisefont(ttf.data(), ttf.size(), 64, glyphs, problem)) << problem;
     EXPECT_FALSE(fontfromglyphs(glyphs, vgf, problem));
     EXPECT_NE(problem.find("at most 64 x 64"), std::string::npos) << problem;
 }

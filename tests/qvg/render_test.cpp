@@ -235,6 +235,14 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
     lines = describefile(font.data(), font.size(), FileKind::unknown, "x");
     EXPECT_EQ(lines[0], "font: " + std::to_string(font.size()) + " bytes");
     EXPECT_EQ(lines[1], "glyphs 0 x 0: codes 0, 2-64, 66-102, 104-125, 127");
+    // A font file ends at 65,535 bytes, where its 16-bit offsets end.
+    for (std::size_t size : {std::size_t{65535}, std::size_t{65536}}) {
+        Bytes padded = font;
+        padded.resize(size, 0);
+        lines = describefile(padded.data(), padded.size(), FileKind::unknown, "x");
+        EXPECT_EQ(lines.back() == "damaged: more than 65,535 bytes", size > 65535) << size;
+        EXPECT_EQ(lines[0], "font: " + std::to_string(size) + " bytes");
+    }
 }
 
 }  // namespace

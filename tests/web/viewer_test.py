@@ -102,6 +102,27 @@ class ViewerPage(unittest.TestCase):
         self.browser.drop(files)
         self.assertshows(qvgshow(self.work, "swirl.BLK", 2), "dropped block")
 
+    def test_block_whose_palette_member_is_short(self):
+        # A palette member cut short by the library's end, and one whole but short.
+        run("HOARD", "CUT.LIB", "+swirl.BLK", "+swirl.PAL", cwd=self.work)
+        with open(self.path("CUT.LIB"), "r+b") as f:
+            f.truncate(len(readbytes(self.path("CUT.LIB"))) - 100)
+        os.mkdir(self.path("short"))
+        shutil.copy(self.path("swirl.BLK"), self.path("short/swirl.BLK"))
+        with open(self.path("short/swirl.PAL"), "wb") as f:
+            f.write(readbytes(self.path("swirl.PAL"))[:100])
+        run("HOARD", "SHORT.LIB", "+swirl.BLK", "+swirl.PAL", cwd=self.path("short"))
+        # A library cut short is one only when taken as one, as for qvg info.
+        for library, kind in (("CUT.LIB", "library"), ("short/SHORT.LIB", "")):
+            with self.subTest(library=library):
+                self.browser.choose("kind", kind)
+                self.browser.setscale(1)
+                self.browser.open(self.path(library))
+                names = [text.split()[0] for text in self.browser.members()]
+                self.browser.clickmember(names.index("SWIRL.BLK"))
+                self.assertFalse(self.browser.message()[1], self.browser.message()[0])
+                self.assertshows(qvgshow(self.work, library + ":SWIRL.BLK", 1), library)
+
     def test_protected_library(self):
         listing = run("HOARD", "GAME.LIB", "#" + PASSWORD, cwd=self.work)
         expected = re.findall(r"Filename : (\S+)\s+Status :\s+(\d+)\s+Size : (\d+)", listing)

@@ -1,0 +1,16 @@
+#pragma once
+// One palette for many pictures, so that each comes in with --palette.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/image.h"
+
+// Colours 1 to 255 of a palette chosen over all the pictures (RGBA, as
+// rgbaof gives them) together; colour 0 stays black, for the transparent
+// pixels (alpha below half), which take no part. When the pictures hold at
+// most 255 colours in 6 bits, those colours in the order they first appear;
+// otherwise libimagequant's choice over one histogram of all the pictures,
+// each picture weighing the same however many pixels it has. False, with
+// problem set, when no picture has an opaque pixel or the quantiser fails.
+bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem);
