@@ -29,16 +29,4 @@ void flushlines(LineBatch& batch) {
     batch.text.clear();
 }
 
-std::string errortext(int code) {
-    switch (code) {
-        case DOS_FILE_NOT_FOUND: return "File not found";
-        case DOS_PATH_NOT_FOUND: return "Path not found";
-        case DOS_TOO_MANY_OPEN_FILES: return "Too many open files";
-        case DOS_ACCESS_DENIED: return "Access denied";
-        case DOS_INVALID_HANDLE: return "Invalid handle";
-        case DOS_WRITE_FAULT: return "Write fault";
-        case DOS_WRITE_PROTECTED: return "Disk write-protected";
-        case DOS_GENERAL_FAILURE: return "General failure";
-        default: return "DOS error " + std::to_string(code);
-    }
-}
+std::string errortext(int code) { return dosmessage(code); }
