@@ -224,10 +224,24 @@ int placeingroup(FileReplacement* r, bool& exchanged) {
 }
 
 // Takes a placed file of a group back out: the old file returns from its
-// temporary name, or the new name goes when there was no old file.
+// temporary name, or the new name goes when there was no old file. When
+// that fails the new file stays in place.
 void unplace(FileReplacement* r, bool exchanged) {
-    if (exchanged) renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE);
-    else unlinkat(r->directory, r->name, 0);
+    bool undone = exchanged ? renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0
+                            : unlinkat(r->directory, r->name, 0) == 0;
+    if (!undone) {
+        r->placed = 1;
+        r->temp[0] = '\0';  // the old file, kept under that name rather than lost
+    }
+}
+
+// The temporary names of a group that did not take its place go, so that
+// a halt right after the failure leaves nothing behind.
+void dropnames(FileReplacement* const* group, int count) {
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        if (!r->placed && r->temp[0] && unlinkat(r->directory, r->temp, 0) == 0) r->temp[0] = '\0';
+    }
 }
 
 }  // namespace
@@ -237,12 +251,14 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
         if (r->inplace) continue;
-        if (fdatasync(r->handle) != 0) return ioerror(errno);
-        filestep();
-        if (r->unnamed) {
-            if (linkundertempname(r) != 0) return linkerror(errno, r->name);
-            r->unnamed = 0;
+        int code = fdatasync(r->handle) != 0 ? ioerror(errno) : DOS_OK;
+        if (code == DOS_OK) filestep();
+        if (code == DOS_OK && r->unnamed) code = linkundertempname(r) != 0 ? linkerror(errno, r->name) : DOS_OK;
+        if (code != DOS_OK) {
+            dropnames(group, count);
+            return code;
         }
+        r->unnamed = 0;
     }
     bool exchanged[8] = {};
     if (count > 8) return DOS_GENERAL_FAILURE;
@@ -252,6 +268,7 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
         if (code != DOS_OK) {
             for (int j = i - 1; j >= 0; --j)
                 if (!group[j]->inplace) unplace(group[j], exchanged[j]);
+            dropnames(group, count);
             return code;
         }
     }
@@ -264,7 +281,8 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
             continue;
         }
         r->placed = 1;
-        if (r->temp[0]) unlinkat(r->directory, r->temp, 0);  // the old file, now out of use
+        // The old file, now out of use; one that cannot go is reported.
+        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0 && code == DOS_OK) code = ioerror(errno);
         r->temp[0] = '\0';
         if (fsync(r->directory) != 0 && errno != EINVAL && code == DOS_OK) code = ioerror(errno);
         close(r->directory);
