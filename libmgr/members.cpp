@@ -75,7 +75,7 @@ void addmember(const std::string& argument) {
         return;
     }
     FileHandle source = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, source);  // as the test open: a FIFO does not block
+    int code = fileopen(argument, OpenMode::read, source);  // only read; a FIFO does not block the open
     std::uint64_t length = 0;
     FileId id;
     if (code == DOS_OK) code = filelength(source, length);

@@ -5,8 +5,10 @@
 
 // Names in messages may come from a crafted library or command: no control
 // byte reaches the terminal. A console that is gone is no reason to stop
-// working on the library, so a failed write is not an error here.
-void say(std::string_view line) { consoleline(printable(line)); }
+// working on the library, but the lost lines make the run's status 2.
+void say(std::string_view line) {
+    if (consoleline(printable(line)) != DOS_OK) runfailed = true;
+}
 
 void sayfailure(std::string_view line) {
     say(line);
@@ -25,7 +27,8 @@ void batchline(LineBatch& batch, std::string_view line) {
 
 void flushlines(LineBatch& batch) {
     if (batch.text.empty()) return;
-    consoleline(batch.text);  // lines made printable by the caller; consoleline ends the last
+    // Lines made printable by the caller; consoleline ends the last.
+    if (consoleline(batch.text) != DOS_OK) runfailed = true;
     batch.text.clear();
 }
 

@@ -88,6 +88,14 @@ int linkerror(int err, const std::string& name) {
     return openerror(err, name);
 }
 
+// A file that may not be replaced: a directory, a file with the read-only
+// attribute (even for root), or one this user may not write; renaming over
+// it would get round its permissions.
+bool mustkeep(int dir, const char* name, const struct stat& st) {
+    if (S_ISDIR(st.st_mode) || writeprotected(st)) return true;
+    return faccessat(dir, name, W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 int fail(FileReplacement* r, int code) {
     filereplaceabandon(r);
     return code;
@@ -124,7 +132,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
 
     struct stat st;
     r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (r->existed && (S_ISDIR(st.st_mode) || writeprotected(st))) return fail(r, DOS_ACCESS_DENIED);
+    if (r->existed && mustkeep(r->directory, r->name, st)) return fail(r, DOS_ACCESS_DENIED);
     if (r->existed && S_ISLNK(st.st_mode)) return fail(r, DOS_PATH_NOT_FOUND);  // a loop of links
     r->inplace = r->existed && !S_ISREG(st.st_mode);
     if (r->inplace) {
@@ -162,7 +170,7 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     struct stat st;
     bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (present && onlyifabsent) return DOS_FILE_EXISTS;
-    if (present && (S_ISDIR(st.st_mode) || writeprotected(st))) return DOS_ACCESS_DENIED;
+    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
     // Old contents are at stake only when a file is replaced: then the new
     // ones must be on the disk before the name moves to them.
     bool flush = present;
@@ -210,7 +218,7 @@ int placeingroup(FileReplacement* r, bool& exchanged) {
     exchanged = false;
     struct stat st;
     bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (present && (S_ISDIR(st.st_mode) || writeprotected(st))) return DOS_ACCESS_DENIED;
+    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
     if (present && renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0) {
         exchanged = true;
         filestep();
