@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/libmgr/hoardtest.h"
 #include "tests/reliability/writers.h"
 
 namespace {
@@ -160,5 +161,21 @@ INSTANTIATE_TEST_SUITE_P(Writers, EveryFault, testing::Range<std::size_t>(0, wri
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// A listing that cannot reach standard output is no listing: status 2.
+TEST(FullConsole, HoardsListingToAFullOutputFailsWithStatus2) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(3, "", {{"A.TXT", "alpha"}}));
+    RunOptions options;
+    options.cwd = dir.path();
+    options.stdoutpath = "/dev/full";
+    EXPECT_EQ(runprogram(HOARD_PATH, {"GAME.LIB"}, options).status, 2);
+    options.stdoutpath = "/dev/null";
+    EXPECT_EQ(runprogram(HOARD_PATH, {"GAME.LIB"}, options).status, 0);
+}
 
 }  // namespace

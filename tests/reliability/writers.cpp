@@ -84,9 +84,10 @@ const std::vector<Writer>& writers() {
                 if (more) more(dir);
             };
         };
-        auto source = [](const char* name, const char* text) {
+        auto source = [](const char* name, std::string text) {
             return [=](const TempDir& dir) { writetext(dir.file(name), text); };
         };
+        const std::string delta = "delta " + std::string(2000, 'd');  // over several sectors
         std::vector<Writer> list;
         auto hoardwriter = [&](std::string name, std::vector<std::string> args, Setup setup,
                                std::vector<std::vector<std::string>> between = {}, bool cutshort = false) {
@@ -94,13 +95,13 @@ const std::vector<Writer>& writers() {
             w.between = std::move(between), w.cutshortmember = cutshort, w.lockedfile = "GAME.LIB";
             list.push_back(std::move(w));
         };
-        hoardwriter("HOARD add", {"GAME.LIB", "+D.TXT"}, lib(source("D.TXT", "delta")), {}, true);
+        hoardwriter("HOARD add", {"GAME.LIB", "+D.TXT"}, lib(source("D.TXT", delta)), {}, true);
         hoardwriter("HOARD remove", {"GAME.LIB", "-A.TXT", "-B.TXT"}, lib(),
                     {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "-B.TXT"}});
-        hoardwriter("HOARD remove, add", {"GAME.LIB", "-A.TXT", "+D.TXT"}, lib(source("D.TXT", "delta")),
+        hoardwriter("HOARD remove, add", {"GAME.LIB", "-A.TXT", "+D.TXT"}, lib(source("D.TXT", delta)),
                     {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "+D.TXT"}}, true);
         hoardwriter("HOARD pattern remove", {"GAME.LIB", "-?.TXT"}, lib());
-        hoardwriter("HOARD extract", {"GAME.LIB", "*A.TXT"}, lib(source("A.TXT", "old a")));
+        hoardwriter("HOARD extract", {"GAME.LIB", "*C.TXT"}, lib(source("C.TXT", "old c")));
         hoardwriter("HOARD extract and remove", {"GAME.LIB", "-*B.TXT"}, lib(source("B.TXT", "old b")),
                     {{"GAME.LIB", "*B.TXT"}});
         hoardwriter("HOARD password", {"GAME.LIB", "+$SECRET"}, lib());

@@ -8,6 +8,8 @@
  *   fsync INODE                 a file flushed (fsync or fdatasync)
  *   dirfsync INODE              a directory flushed
  *   rename FROM TO              link INODE NAME        unlink NAME
+ *   create INODE                a new file (O_TMPFILE or O_EXCL): an inode
+ *                               number may come back for a new file
  *   failed KIND                 a call this layer failed
  *   unlocked NAME               see QVG_FAULT_HELD below
  * Names are the last component of the path; only regular files and
@@ -239,3 +241,47 @@ int unlinkat(int dir, const char* name, int flags) {
 }
 
 int unlink(const char* name) { return unlinkat(AT_FDCWD, name, 0); }
+
+static int created(int fd, int flags) {
+    ino_t inode = 0;
+    if (fd >= 0 && ((flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) &&
+        kindoffd(fd, &inode) == 0)
+        logline("create %lu\n", (unsigned long)inode);
+    return fd;
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    setup();
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    int (*real)(int, const char*, int, ...) = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    return created(real(dir, path, flags, mode), flags);
+}
+
+int open(const char* path, int flags, ...) {
+    setup();
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    return created(real(path, flags, mode), flags);
+}
+
+int open64(const char* path, int flags, ...) {
+    setup();
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64");
+    return created(real(path, flags, mode), flags);
+}
+
+int mkostemp(char* pattern, int flags) {
+    setup();
+    int (*real)(char*, int) = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
+    return created(real(pattern, flags), O_CREAT | O_EXCL);
+}
