@@ -250,33 +250,26 @@ static int created(int fd, int flags) {
     return fd;
 }
 
+static int needsmode(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
+
 int openat(int dir, const char* path, int flags, ...) {
     setup();
     va_list args;
     va_start(args, flags);
-    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    mode_t mode = needsmode(flags) ? va_arg(args, mode_t) : 0;
     va_end(args);
     int (*real)(int, const char*, int, ...) = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
     return created(real(dir, path, flags, mode), flags);
 }
 
+/* open64 is open on the 64-bit hosts the tests run on. */
 int open(const char* path, int flags, ...) {
     setup();
     va_list args;
     va_start(args, flags);
-    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    mode_t mode = needsmode(flags) ? va_arg(args, mode_t) : 0;
     va_end(args);
     int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
-    return created(real(path, flags, mode), flags);
-}
-
-int open64(const char* path, int flags, ...) {
-    setup();
-    va_list args;
-    va_start(args, flags);
-    mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64");
     return created(real(path, flags, mode), flags);
 }
 
