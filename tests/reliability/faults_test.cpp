@@ -128,9 +128,10 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                         continue;
                     }
                     ++unconfirmed;
-                    EXPECT_NE(said.find(writer.program == TILESNAP_PATH ? "at 0016:0003" : "did not confirm"),
-                              std::string::npos)
-                        << said;
+                    const std::string confirm = writer.unconfirmedisfailure    ? writer.failure
+                                                : writer.program == TILESNAP_PATH ? "at 0016:0003"
+                                                                                  : "did not confirm";
+                    EXPECT_NE(said.find(confirm), std::string::npos) << said;
                     continue;
                 }
                 if (now == before) ++keptbefore;
