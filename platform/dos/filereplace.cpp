@@ -183,6 +183,12 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
         if (!linked && onlyifabsent && errno == EEXIST) return DOS_FILE_EXISTS;  // never present here
         if (!linked && !present && errno != EEXIST) return linkerror(errno, r->name);
         if (!linked) {
+            // A file took the name meanwhile: it is replaced as one that was
+            // there, checked and with the new contents on the disk first.
+            if (fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0 && mustkeep(r->directory, r->name, st))
+                return DOS_ACCESS_DENIED;
+            if (!flush && fdatasync(r->handle) != 0) return ioerror(errno);
+            flush = true;
             if (linkundertempname(r) != 0) return linkerror(errno, r->name);
             r->unnamed = 0;
         }
