@@ -16,6 +16,7 @@ constexpr int HALT_FIRST_CRITICAL = 150;
 }  // namespace
 
 int haltcode(int doscode) {
+    if (doscode == DOS_DISK_FULL) return HALT_DISK_WRITE;
     if (doscode >= DOS_FIRST_CRITICAL && doscode <= DOS_LAST_CRITICAL)
         return doscode - DOS_FIRST_CRITICAL + HALT_FIRST_CRITICAL;
     return doscode;

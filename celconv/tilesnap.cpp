@@ -49,6 +49,29 @@ constexpr CheckSite READ_PIXELS{0x0015, 0x0001};
 constexpr CheckSite WRITE_PIXELS{0x0015, 0x0002};
 constexpr CheckSite CLOSE_BLOCK{0x0016, 0x0001};
 constexpr CheckSite CLOSE_CEL{0x0016, 0x0002};
+constexpr CheckSite CONFIRM_OUTPUTS{0x0016, 0x0003};  // both in place, the disk did not confirm it
+
+// The block and palette files are written beside the old ones and take
+// their names together at the end: a halt on the way leaves both old files.
+FileReplacement blockreplacement;
+FileReplacement palettereplacement;
+
+FileHandle createoutput(const std::string& name, FileReplacement& replacement, CheckSite site) {
+    iocheck(filereplacebegin(name.c_str(), &replacement), site);
+    return replacement.handle;
+}
+
+// Both files take their names, then their handles close.
+void placeoutputs() {
+    FileReplacement* both[] = {&blockreplacement, &palettereplacement};
+    int code = filereplacecommitgroup(both, 2);
+    if (!blockreplacement.placed) iocheck(code, CLOSE_BLOCK);
+    iocheck(fileclose(PAL), CLOSE_PALETTE);
+    PAL = NOFILE;
+    iocheck(fileclose(OUTFILE), CLOSE_BLOCK);
+    OUTFILE = NOFILE;
+    iocheck(code, CONFIRM_OUTPUTS);
+}
 
 constexpr int BREAK_STATUS = 255;
 
@@ -110,8 +133,8 @@ int tilesnap(int argc, const char* const* argv) {
     const std::string& celname = parameters[0];
     const std::string& blockname = parameters[1];
 
-    iocheck(fileopen(celname + ".CEL", OpenMode::readwrite, INFILE), OPEN_CEL);
-    iocheck(filecreate(blockname + ".BLK", OUTFILE), CREATE_BLOCK);
+    iocheck(fileopen(celname + ".CEL", OpenMode::read, INFILE), OPEN_CEL);
+    OUTFILE = createoutput(blockname + ".BLK", blockreplacement, CREATE_BLOCK);
 
     readheader(&JUNK, sizeof JUNK, READ_JUNK);
     readheader(&DATA, sizeof DATA, READ_WIDTH);
@@ -121,17 +144,14 @@ int tilesnap(int argc, const char* const* argv) {
     readheader(BUFFER, CEL_SKIPPED_BYTES, READ_SKIPPED);
     readheader(BUFFER, PALETTE_BYTES, READ_PALETTE);
 
-    iocheck(filecreate(blockname + ".PAL", PAL), CREATE_PALETTE);
+    PAL = createoutput(blockname + ".PAL", palettereplacement, CREATE_PALETTE);
     say("Creating " + blockname + ".PAL", CREATING_PALETTE);
     writeall(PAL, BUFFER, PALETTE_BYTES, RESULT, WRITE_PALETTE);
-    iocheck(fileclose(PAL), CLOSE_PALETTE);
-    PAL = NOFILE;
 
     say("Creating " + blockname + ".BLK", CREATING_BLOCK);
     copypixels();
 
-    iocheck(fileclose(OUTFILE), CLOSE_BLOCK);
-    OUTFILE = NOFILE;
+    placeoutputs();
     iocheck(fileclose(INFILE), CLOSE_CEL);
     INFILE = NOFILE;
     return 0;

@@ -36,14 +36,16 @@ bool fontfileseek(std::uint32_t to) {
 
 std::uint32_t fontfileposition() { return position; }
 
-bool fontfileplace() {
-    if (filereplacecommit(&replacement, 0) != DOS_OK) {
+int fontfileplace(bool& placed) {
+    int code = filereplacecommit(&replacement, 0);
+    placed = replacement.placed != 0;
+    if (!placed) {
         fontfilediscard();
-        return false;
+        return code;
     }
-    const bool closed = fileclose(replacement.handle) == DOS_OK;
+    int closed = fileclose(replacement.handle);
     replacement.handle = NOFILE;
-    return closed;
+    return code != DOS_OK ? code : closed;
 }
 
 void fontfilediscard() {

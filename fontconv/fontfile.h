@@ -14,8 +14,9 @@ bool fontfileword(std::uint16_t value);  // little-endian
 bool fontfileseek(std::uint32_t position);
 std::uint32_t fontfileposition();
 
-// Puts the complete file in the place of the name given to fontfilecreate;
-// false when that fails (the new file is then dropped).
-bool fontfileplace();
+// Puts the complete file in the place of the name given to fontfilecreate:
+// 0, or the DOS code of the failure. placed tells whether the name leads to
+// the new file (a flush after the rename failed) or the new file was dropped.
+int fontfileplace(bool& placed);
 // Drops the new file.
 void fontfilediscard();

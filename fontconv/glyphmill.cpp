@@ -10,6 +10,7 @@
 #include "fontconv/fontfile.h"
 #include "formats/bytes.h"
 #include "formats/font.h"
+#include "platform/dos/dosfile.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
@@ -174,7 +175,15 @@ int glyphmill(int argc, const char* const* argv) {
         std::fprintf(stderr, "Cannot write font file %s: write error or disk full.\n", fontfile);
         return 1;
     }
-    if (!fontfileplace()) return cannotcreate();
+    bool placed = false;
+    int code = fontfileplace(placed);
+    if (code != DOS_OK && !placed) return cannotcreate();
+    if (code != DOS_OK) {
+        leavegraphics();
+        std::fprintf(stderr, "Font file %s written, but the disk did not confirm it: %s.\n", fontfile,
+                     dosmessage(code).c_str());
+        return 2;
+    }
 
     leavegraphics();
     return 0;

@@ -38,10 +38,10 @@ std::string_view namepart(char symbol, std::string_view argument) {
     return argument;
 }
 
-// A file a command names must open for reading and writing; false, with the parse error, when it does not.
+// A file a command names must open for reading (it is only read); false, with the parse error, when it does not.
 bool fileopens(const std::string& argument) {
     FileHandle test = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, test);
+    int code = fileopen(argument, OpenMode::read, test);
     if (code != DOS_OK) {
         sayparseerror(argument, code);
         return false;

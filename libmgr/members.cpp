@@ -75,7 +75,7 @@ void addmember(const std::string& argument) {
         return;
     }
     FileHandle source = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, source);  // as the test open: a FIFO does not block
+    int code = fileopen(argument, OpenMode::read, source);  // only read; a FIFO does not block the open
     std::uint64_t length = 0;
     FileId id;
     if (code == DOS_OK) code = filelength(source, length);
@@ -153,7 +153,7 @@ void removeentries(const std::vector<std::size_t>& gone, const std::vector<std::
     if (code == DOS_OK) code = filelock(out.handle, 1, 1);
     bool written = code == DOS_OK && writewithout(gone, out.handle, length, why);
     if (written) code = filereplacecommit(&out, 0);
-    if (!written || code != DOS_OK) {
+    if (!out.placed) {
         filereplaceabandon(&out);
         for (const std::string& name : names)
             sayfailure("File " + name + " not removed: " + (why.empty() ? errortext(code) : why) +
@@ -165,6 +165,8 @@ void removeentries(const std::vector<std::size_t>& gone, const std::vector<std::
     fileid(libraryfile, libraryid);
     for (auto at = gone.rbegin(); at != gone.rend(); ++at) indexremove(members, *at);
     librarylength = length;
+    // The name leads to the new library from the rename on: the run goes on with it.
+    if (code != DOS_OK) sayfailure("Library written, but the disk did not confirm it: " + errortext(code) + ".");
 }
 
 void removenamed(const std::string& name) { removenamedmembers({name}); }
@@ -201,12 +203,14 @@ Extraction writemember(const IndexedMember& member, const std::string& name) {
         return Extraction::failed;
     }
     if (code == DOS_OK && end != FileCopyEnd::targetfull) code = filereplacecommit(&out, 0);
-    if (code != DOS_OK || end == FileCopyEnd::targetfull) {
+    if (!out.placed) {
         filereplaceabandon(&out);
         sayfailure("File " + name + " not extracted: " + copyfailure(code, end) + ".");
         return Extraction::failed;
     }
     fileclose(out.handle);
+    if (code != DOS_OK)
+        sayfailure("File " + name + " written, but the disk did not confirm it: " + errortext(code) + ".");
     if (end == FileCopyEnd::sourceended) {
         // What there is of a damaged member is still worth having, but it is no whole member.
         sayfailure("File " + name + " is cut short in the library: partial copy of " + shortfall + " extracted.");

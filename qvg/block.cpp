@@ -31,12 +31,9 @@ int run(const Args& arguments) {
     std::copy(picture.pixels.begin(), picture.pixels.end(), block.begin() + BLOCK_HEADER_BYTES);
     // The extensions are added in capitals, as the CEL converter adds them.
     const std::string blockname = out + ".BLK", palettename = out + ".PAL";
-    if (!saveoutput(NAME, blockname, block)) return 1;
-    if (!saveoutput(NAME, palettename, std::vector<std::uint8_t>(picture.palette.begin(), picture.palette.end()))) {
-        fileremove(resolvepath(blockname));
-        return 1;
-    }
-    return 0;
+    // Both files as one: a failure keeps both old ones.
+    return saveoutputs(NAME, {{blockname, std::move(block)},
+                              {palettename, std::vector<std::uint8_t>(picture.palette.begin(), picture.palette.end())}});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ int run(const Args& arguments) {
     const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
                                                        static_cast<std::uint16_t>(picture.height), picture.palette,
                                                        picture.pixels.data());
-    return saveoutput(NAME, out, cel) ? 0 : 1;
+    return saveoutputs(NAME, {{out, cel}});
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ std::string dosproblem(int code) {
         case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
         case DOS_ACCESS_DENIED: return "access denied";
         case DOS_GENERAL_FAILURE: return "input/output error";
+        case DOS_DISK_FULL: return "disk full";
+        case DOS_NOT_SAME_DEVICE: return "on another file system";
+        case DOS_NOT_PERMITTED: return "operation not permitted";
+        case DOS_WRITE_PROTECTED: return "read-only file system";
         default: return "cannot be read (DOS error " + std::to_string(code) + ")";
     }
 }
@@ -168,17 +172,26 @@ std::string palettebeside(const std::string& blockname) {
     return fileexists(name) ? name : std::string();
 }
 
-bool writeoutput(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (name == "-") {
+int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::string& error) {
+    failed = files.empty() ? std::string() : files[0].filename;
+    if (files.size() == 1 && files[0].filename == "-") {
+        const std::vector<std::uint8_t>& bytes = files[0].bytes;
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
             error = "cannot write standard output";
-            return false;
+            return 1;
         }
-        return true;
+        return 0;
     }
-    if (!savebytes(name.c_str(), bytes)) {
-        error = "cannot be written";
-        return false;
+    SaveResult result = savefiles(files);
+    if (result.outcome == SaveOutcome::saved) return 0;
+    if (files.size() > 1) {
+        failed.clear();
+        for (const SaveItem& file : files) failed += (failed.empty() ? "" : " and ") + file.filename;
     }
-    return true;
+    if (result.outcome == SaveOutcome::unconfirmed) {
+        error = "written, but the disk did not confirm it: " + dosproblem(result.code);
+        return 2;
+    }
+    error = "cannot be written: " + dosproblem(result.code) + (files.size() > 1 ? " (both kept as they were)" : "");
+    return 1;
 }

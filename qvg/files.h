@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos/filehandle.h"
+#include "toolkit/savefile.h"
 
 // Files larger than this are refused rather than read whole.
 constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
@@ -41,6 +42,8 @@ bool copymember(const std::string& library, const std::string& member, const std
 // .PAL (any case); empty when there is none.
 std::string palettebeside(const std::string& blockname);
 
-// Bytes to the named file through a temporary file and a rename ("-" is
-// standard output).
-bool writeoutput(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& error);
+// Files written as one through temporary files and renames (a single "-" is
+// standard output). The exit status: 0 written, 1 failed with every old
+// file as it was, 2 written but not confirmed by the disk; error says which
+// file and what happened.
+int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::string& error);

@@ -37,7 +37,7 @@ int write(const std::string& in, const std::string& out, const GlyphSet& glyphs,
     std::string error;
     if (!fontfromglyphs(glyphs, font, error)) return failfile(NAME, in, error);
     if (!hasink(glyphs)) return failfile(NAME, in, std::string("no glyph found: ") + whenempty);
-    return saveoutput(NAME, out, font) ? 0 : 1;
+    return saveoutputs(NAME, {{out, font}});
 }
 
 int fromgrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
@@ -67,7 +67,7 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
     IndexedPicture grid;
     std::string record, error;
     if (!drawgrid(fontimage(bytes), cellwidth, cellheight, grid, record, error)) return failfile(NAME, in, error);
-    return savepng(NAME, out, grid, GLYPH_RECORD_KEY, record) ? 0 : 1;
+    return savepng(NAME, out, grid, GLYPH_RECORD_KEY, record);
 }
 
 int fromfont(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,

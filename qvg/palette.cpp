@@ -24,7 +24,7 @@ int run(const Args& arguments) {
     Palette palette{};
     std::string error;
     if (!sharedpalette(pictures, palette, error)) return fail(NAME, error);
-    return saveoutput(NAME, out, std::vector<std::uint8_t>(palette.begin(), palette.end())) ? 0 : 1;
+    return saveoutputs(NAME, {{out, std::vector<std::uint8_t>(palette.begin(), palette.end())}});
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ int run(const Args& arguments) {
     if (!encodeindexedpng(picture.pixels.data(), picture.width, picture.height, picture.width,
                           picture.palette.data(), png))
         return failfile("show", out, "cannot encode the picture");
-    if (!writeoutput(out, png, error)) return failfile("show", out, error);
-    return 0;
+    std::string failed;
+    int status = writeoutputs({{out, std::move(png)}}, failed, error);
+    if (status != 0) failfile("show", failed, error);
+    return status;
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ int sheettosprites(const std::string& in, const std::string& out, const ParsedAr
     SpriteSet sprites;
     std::string error;
     if (!cutsheet(sheet, cut, sprites, error)) return failfile(NAME, in, error);
-    if (!savespriteset(out, sprites)) return failfile(NAME, out, "cannot be written");
-    return 0;
+    return saveoutputs(NAME, {{out, spritesetbytes(sprites)}});
 }
 
 int spritestosheet(const std::string& in, const std::string& out, const ParsedArgs& args) {
@@ -48,7 +47,7 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
     if (!loadspriteset(in, sprites, error))
         return failfile(NAME, in, error == SPRITES_NOT_READ ? "neither a PNG picture nor a sprite file" : error);
     if (!drawsheet(sprites, options, sheet, record, error)) return failfile(NAME, in, error);
-    return savepng(NAME, out, sheet, SPRITE_RECORD_KEY, record) ? 0 : 1;
+    return savepng(NAME, out, sheet, SPRITE_RECORD_KEY, record);
 }
 
 int run(const Args& arguments) {

@@ -2,16 +2,39 @@
 
 #include "platform/dos/dosfile.h"
 
+namespace {
+
+bool writeall(int handle, const std::vector<std::uint8_t>& bytes, int& code) {
+    std::uint32_t put = 0;
+    code = filewrite(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), put);
+    if (code == DOS_OK && put != bytes.size()) code = DOS_DISK_FULL;
+    return code == DOS_OK;
+}
+
+}  // namespace
+
+SaveResult savefiles(const std::vector<SaveItem>& files) {
+    std::vector<FileReplacement> out(files.size());
+    std::vector<FileReplacement*> group;
+    SaveResult result;
+    for (std::size_t i = 0; i < files.size() && result.code == DOS_OK; ++i) {
+        result.code = filereplacebegin(files[i].filename.c_str(), &out[i]);
+        if (result.code == DOS_OK) group.push_back(&out[i]);
+        if (result.code == DOS_OK) writeall(out[i].handle, files[i].bytes, result.code);
+    }
+    if (result.code == DOS_OK)
+        result.code = group.size() == 1 ? filereplacecommit(group[0], 0)
+                                        : filereplacecommitgroup(group.data(), static_cast<int>(group.size()));
+    bool placed = !group.empty() && group[0]->placed;
+    for (FileReplacement* r : group) {
+        if (r->placed && fileclose(r->handle) != DOS_OK && result.code == DOS_OK) result.code = DOS_GENERAL_FAILURE;
+        if (!r->placed) filereplaceabandon(r);
+    }
+    result.outcome = result.code == DOS_OK ? SaveOutcome::saved : placed ? SaveOutcome::unconfirmed : SaveOutcome::failed;
+    return result;
+}
+
 bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes) {
     if (!filename) return false;
-    FileReplacement replacement;
-    if (filereplacebegin(filename, &replacement) != DOS_OK) return false;
-    std::uint32_t put = 0;
-    bool written = filewrite(replacement.handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), put) == DOS_OK &&
-                   put == bytes.size();
-    if (!written || filereplacecommit(&replacement, 0) != DOS_OK) {
-        filereplaceabandon(&replacement);
-        return false;
-    }
-    return fileclose(replacement.handle) == DOS_OK;
+    return savefiles({{filename, bytes}}).outcome == SaveOutcome::saved;
 }

@@ -1,7 +1,28 @@
 #pragma once
-// Writing a whole file that appears complete or not at all, through the file
+// Writing whole files that appear complete or not at all, through the file
 // layer's replace-by-rename.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+// saved; failed, with every old file as it was; or unconfirmed: the names
+// lead to the new files but the disk did not confirm the flush after the
+// rename (code says why, as a DOS code).
+enum class SaveOutcome { saved, failed, unconfirmed };
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::failed;
+    int code = 0;
+};
+struct SaveItem {
+    std::string filename;
+    std::vector<std::uint8_t> bytes;
+};
+// The files as one: none replaces its old file until all are complete.
+SaveResult savefiles(const std::vector<SaveItem>& files);
+
+// One file; true only when saved and confirmed.
 bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes);
+
+// A sprite file's bytes: the palette and the blocks of the slots in use
+// (a table of Block pointers, as savespritefile takes).
+std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, std::uint8_t* const* table);

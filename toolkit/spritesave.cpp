@@ -17,7 +17,7 @@ void appendword(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
 
 }  // namespace
 
-bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
+std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, Block* const* table) {
     std::vector<std::uint8_t> bytes;
     appendword(bytes, 0);
     bytes.insert(bytes.end(), SPRITE_MAGIC, SPRITE_MAGIC + SPRITE_MAGIC_LENGTH);
@@ -33,5 +33,9 @@ bool savespritefile(const char* filename, const std::uint8_t* palette, Block* co
         std::size_t size = BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block);
         bytes.insert(bytes.end(), block, block + size);
     }
-    return savebytes(filename, bytes);
+    return bytes;
+}
+
+bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
+    return savebytes(filename, spritefilebytes(palette, table));
 }

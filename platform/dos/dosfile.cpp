@@ -41,6 +41,9 @@ int openerror(int err, const std::string& hostpath) {
         case ENFILE: return DOS_TOO_MANY_OPEN_FILES;
         case EROFS: return DOS_WRITE_PROTECTED;
         case EIO: return DOS_GENERAL_FAILURE;
+        case ENOSPC:
+        case EDQUOT: return DOS_DISK_FULL;
+        case EXDEV: return DOS_NOT_SAME_DEVICE;
         default: return DOS_ACCESS_DENIED;
     }
 }
@@ -52,7 +55,26 @@ int ioerror(int err) {
         case EROFS: return DOS_WRITE_PROTECTED;
         case EACCES:
         case EPERM: return DOS_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT: return DOS_DISK_FULL;
         default: return DOS_GENERAL_FAILURE;
+    }
+}
+
+std::string dosmessage(int code) {
+    switch (code) {
+        case DOS_NOT_PERMITTED: return "Operation not permitted";
+        case DOS_FILE_NOT_FOUND: return "File not found";
+        case DOS_PATH_NOT_FOUND: return "Path not found";
+        case DOS_TOO_MANY_OPEN_FILES: return "Too many open files";
+        case DOS_ACCESS_DENIED: return "Access denied";
+        case DOS_INVALID_HANDLE: return "Invalid handle";
+        case DOS_NOT_SAME_DEVICE: return "Not same device";
+        case DOS_WRITE_FAULT: return "Write fault";
+        case DOS_DISK_FULL: return "Disk full";
+        case DOS_WRITE_PROTECTED: return "Disk write-protected";
+        case DOS_GENERAL_FAILURE: return "General failure";
+        default: return "DOS error " + std::to_string(code);
     }
 }
 
@@ -80,8 +102,10 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
     if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
     if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
-    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Without waiting for a FIFO's other end, as an open for writing does not.
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC);
     if (fd < 0) return openerror(errno, path);
+    if (mode == OpenMode::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
     return DOS_OK;
 }

@@ -13,17 +13,23 @@
 // The DOS error codes this system uses, kept in one place.
 enum DosError : int {
     DOS_OK = 0,
+    DOS_NOT_PERMITTED = 1,  // invalid function: the file system does not allow it (a link, say)
     DOS_FILE_NOT_FOUND = 2,
     DOS_PATH_NOT_FOUND = 3,
     DOS_TOO_MANY_OPEN_FILES = 4,
     DOS_ACCESS_DENIED = 5,
     DOS_INVALID_HANDLE = 6,
+    DOS_NOT_SAME_DEVICE = 17,  // a rename or link across file systems
     DOS_WRITE_FAULT = 29,
     DOS_LOCK_VIOLATION = 33,
+    DOS_DISK_FULL = 39,  // no room for a name or for the data a flush sends
     DOS_FILE_EXISTS = 80,
     DOS_WRITE_PROTECTED = 150,  // critical error 0 (write-protected disk): read-only file system
     DOS_GENERAL_FAILURE = 162,  // critical error 12 (general failure): I/O error
 };
+
+// The DOS error code in words ("Access denied"), as messages give it.
+std::string dosmessage(int code);
 
 enum class OpenMode { read, readwrite };
 
@@ -86,10 +92,18 @@ struct FileReplacement {
     int directory;  // the target's directory
     char name[256];  // the target in that directory
     char temp[256];  // the temporary file's name there, when it has one
+    int placed;      // the commit put the new file under the target's name
 };
 int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
 // onlyifabsent: never replace a file that appeared meanwhile (DOS_FILE_EXISTS).
+// A failure with placed set is a failed flush after the rename: the name
+// leads to the new file, but the disk did not confirm it; the caller goes on
+// with the new file and reports that. Without placed, nothing changed.
 int filereplacecommit(struct FileReplacement* replacement, int onlyifabsent);
+// Several files as one: all flushed and named beside their targets before
+// any is renamed, and a failure puts the old files back (placed stays 0 in
+// every one). Each needs its own abandon or close after.
+int filereplacecommitgroup(struct FileReplacement* const* group, int count);
 // Drops the new file and closes its handle.
 void filereplaceabandon(struct FileReplacement* replacement);
 int fileremove(const std::string& hostpath);

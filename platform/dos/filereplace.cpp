@@ -81,6 +81,21 @@ int linkundertempname(FileReplacement* r) {
     return -1;
 }
 
+// DOS code for a failed link or rename of the finished file: a full disk, a
+// name on another file system and a file system that refuses links each say so.
+int linkerror(int err, const std::string& name) {
+    if (err == EPERM) return DOS_NOT_PERMITTED;
+    return openerror(err, name);
+}
+
+// A file that may not be replaced: a directory, a file with the read-only
+// attribute (even for root), or one this user may not write; renaming over
+// it would get round its permissions.
+bool mustkeep(int dir, const char* name, const struct stat& st) {
+    if (S_ISDIR(st.st_mode) || writeprotected(st)) return true;
+    return faccessat(dir, name, W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 int fail(FileReplacement* r, int code) {
     filereplaceabandon(r);
     return code;
@@ -117,7 +132,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
 
     struct stat st;
     r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (r->existed && (S_ISDIR(st.st_mode) || writeprotected(st))) return fail(r, DOS_ACCESS_DENIED);
+    if (r->existed && mustkeep(r->directory, r->name, st)) return fail(r, DOS_ACCESS_DENIED);
     if (r->existed && S_ISLNK(st.st_mode)) return fail(r, DOS_PATH_NOT_FOUND);  // a loop of links
     r->inplace = r->existed && !S_ISREG(st.st_mode);
     if (r->inplace) {
@@ -147,6 +162,7 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     if (r->inplace) {
         int code = writeinplace(r);
         if (code != DOS_OK) return code;
+        r->placed = 1;
         close(r->directory);
         r->directory = -1;
         return DOS_OK;
@@ -154,7 +170,7 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     struct stat st;
     bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (present && onlyifabsent) return DOS_FILE_EXISTS;
-    if (present && (S_ISDIR(st.st_mode) || writeprotected(st))) return DOS_ACCESS_DENIED;
+    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
     // Old contents are at stake only when a file is replaced: then the new
     // ones must be on the disk before the name moves to them.
     bool flush = present;
@@ -165,32 +181,128 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     if (r->unnamed) {
         bool linked = !present && linkinto(r->handle, r->directory, r->name) == 0;
         if (!linked && onlyifabsent && errno == EEXIST) return DOS_FILE_EXISTS;  // never present here
-        if (!linked && !present && errno != EEXIST) return openerror(errno, r->name);
+        if (!linked && !present && errno != EEXIST) return linkerror(errno, r->name);
         if (!linked) {
-            if (linkundertempname(r) != 0) return openerror(errno, r->name);
+            // A file took the name meanwhile: it is replaced as one that was
+            // there, checked and with the new contents on the disk first.
+            if (fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0 && mustkeep(r->directory, r->name, st))
+                return DOS_ACCESS_DENIED;
+            if (!flush && fdatasync(r->handle) != 0) return ioerror(errno);
+            flush = true;
+            if (linkundertempname(r) != 0) return linkerror(errno, r->name);
             r->unnamed = 0;
         }
     } else if (onlyifabsent) {
         if (linkat(r->directory, r->temp, r->directory, r->name, 0) != 0)
-            return errno == EEXIST ? DOS_FILE_EXISTS : openerror(errno, r->name);
-        unlinkat(r->directory, r->temp, 0);
-        r->temp[0] = '\0';
+            return errno == EEXIST ? DOS_FILE_EXISTS : linkerror(errno, r->name);
+        r->placed = 1;
+        // The temporary name is left to the abandon when it cannot go now.
+        if (unlinkat(r->directory, r->temp, 0) == 0) r->temp[0] = '\0';
     }
-    if (r->temp[0]) {
-        if (renameat(r->directory, r->temp, r->directory, r->name) != 0) return openerror(errno, r->name);
+    if (r->temp[0] && !r->placed) {
+        if (renameat(r->directory, r->temp, r->directory, r->name) != 0) return linkerror(errno, r->name);
         r->temp[0] = '\0';
     }
     r->unnamed = 0;
+    r->placed = 1;
     filestep();
-    if (flush && fsync(r->directory) != 0 && errno != EINVAL) {
-        int code = ioerror(errno);
-        close(r->directory);
-        r->directory = -1;
-        return code;
-    }
+    // From here the name leads to the new file whatever the flush says.
+    int code = flush && fsync(r->directory) != 0 && errno != EINVAL ? ioerror(errno) : DOS_OK;
+    if (r->temp[0]) unlinkat(r->directory, r->temp, 0);
+    r->temp[0] = '\0';
     close(r->directory);
     r->directory = -1;
+    return code;
+}
+
+namespace {
+
+// Puts the finished file i of a group in its target's place. An existing
+// target is exchanged with the new file, so that it stays under the
+// temporary name until the whole group is in place and can be put back.
+int placeingroup(FileReplacement* r, bool& exchanged) {
+    exchanged = false;
+    struct stat st;
+    bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
+    if (present && renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0) {
+        exchanged = true;
+        filestep();
+        return DOS_OK;
+    }
+    if (present && errno != EINVAL && errno != ENOSYS) return linkerror(errno, r->name);
+    if (renameat(r->directory, r->temp, r->directory, r->name) != 0) return linkerror(errno, r->name);
+    r->temp[0] = '\0';
+    filestep();
     return DOS_OK;
+}
+
+// Takes a placed file of a group back out: the old file returns from its
+// temporary name, or the new name goes when there was no old file. When
+// that fails the new file stays in place.
+void unplace(FileReplacement* r, bool exchanged) {
+    bool undone = exchanged ? renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0
+                            : unlinkat(r->directory, r->name, 0) == 0;
+    if (!undone) {
+        r->placed = 1;
+        r->temp[0] = '\0';  // the old file, kept under that name rather than lost
+    }
+}
+
+// The temporary names of a group that did not take its place go, so that
+// a halt right after the failure leaves nothing behind.
+void dropnames(FileReplacement* const* group, int count) {
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        if (!r->placed && r->temp[0] && unlinkat(r->directory, r->temp, 0) == 0) r->temp[0] = '\0';
+    }
+}
+
+}  // namespace
+
+int filereplacecommitgroup(FileReplacement* const* group, int count) {
+    // Every file complete on the disk and named beside its target first.
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        if (r->inplace) continue;
+        int code = fdatasync(r->handle) != 0 ? ioerror(errno) : DOS_OK;
+        if (code == DOS_OK) filestep();
+        if (code == DOS_OK && r->unnamed) code = linkundertempname(r) != 0 ? linkerror(errno, r->name) : DOS_OK;
+        if (code != DOS_OK) {
+            dropnames(group, count);
+            return code;
+        }
+        r->unnamed = 0;
+    }
+    bool exchanged[8] = {};
+    if (count > 8) return DOS_GENERAL_FAILURE;
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        int code = r->inplace ? DOS_OK : placeingroup(r, exchanged[i]);
+        if (code != DOS_OK) {
+            for (int j = i - 1; j >= 0; --j)
+                if (!group[j]->inplace) unplace(group[j], exchanged[j]);
+            dropnames(group, count);
+            return code;
+        }
+    }
+    int code = DOS_OK;
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        if (r->inplace) {
+            int written = writeinplace(r);
+            if (code == DOS_OK) code = written;
+            continue;
+        }
+        r->placed = 1;
+        // The old file, now out of use; one that cannot go is reported.
+        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0 && code == DOS_OK) code = ioerror(errno);
+        r->temp[0] = '\0';
+        if (fsync(r->directory) != 0 && errno != EINVAL && code == DOS_OK) code = ioerror(errno);
+        close(r->directory);
+        r->directory = -1;
+    }
+    return code;
 }
 
 void filereplaceabandon(FileReplacement* r) {

@@ -51,20 +51,21 @@ bool importpicture(const char* subcommand, const std::string& name, const Parsed
     return true;
 }
 
-bool saveoutput(const char* subcommand, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::string error;
-    if (!writeoutput(name, bytes, error)) return refuse(failfile(subcommand, name, error));
-    return true;
+int saveoutputs(const char* subcommand, const std::vector<SaveItem>& files) {
+    std::string failed, error;
+    int status = writeoutputs(files, failed, error);
+    if (status != 0) failfile(subcommand, failed, error);
+    return status;
 }
 
-bool savepng(const char* subcommand, const std::string& name, const IndexedPicture& picture, const char* keyword,
+int savepng(const char* subcommand, const std::string& name, const IndexedPicture& picture, const char* keyword,
              const std::string& text) {
     std::vector<std::uint8_t> png;
     if (!encodeindexedpng(picture.pixels.data(), picture.width, picture.height, picture.width, picture.palette.data(),
                           png) ||
         !addpngtext(png, keyword, text))
-        return refuse(failfile(subcommand, name, "cannot encode the picture"));
-    return saveoutput(subcommand, name, png);
+        return failfile(subcommand, name, "cannot encode the picture");
+    return saveoutputs(subcommand, {{name, std::move(png)}});
 }
 
 bool celloption(const char* subcommand, const ParsedArgs& args, int limit, int& width, int& height) {

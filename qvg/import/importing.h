@@ -7,6 +7,7 @@
 
 #include "qvg/import/colours.h"
 #include "qvg/options.h"
+#include "toolkit/savefile.h"
 #include "qvg/import/pngread.h"
 #include "qvg/render/sizetext.h"
 #include "toolkit/blocks.h"
@@ -35,11 +36,13 @@ struct PictureLimit {
 bool importpicture(const char* subcommand, const std::string& name, const ParsedArgs& args, const PictureLimit& limit,
                    PngPicture& png, IndexedPicture& picture);
 
-// The picture as an indexed PNG carrying the text under keyword, written whole or not at all.
-bool savepng(const char* subcommand, const std::string& name, const IndexedPicture& picture, const char* keyword,
+// The picture as an indexed PNG carrying the text under keyword, written
+// whole or not at all; the exit status (as for saveoutputs).
+int savepng(const char* subcommand, const std::string& name, const IndexedPicture& picture, const char* keyword,
              const std::string& text);
-// Bytes written whole or not at all.
-bool saveoutput(const char* subcommand, const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Files written as one, whole or not at all; the exit status: 0, 1 failed
+// (old files kept), 2 written but not confirmed by the disk.
+int saveoutputs(const char* subcommand, const std::vector<SaveItem>& files);
 // --cell WxH (1 to limit each) into width and height; 0 and 0 when absent.
 bool celloption(const char* subcommand, const ParsedArgs& args, int limit, int& width, int& height);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/bytes.h"
+#include "toolkit/savefile.h"
 #include "toolkit/spritesource.h"
 
 namespace {
@@ -124,14 +125,14 @@ bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string&
     return true;
 }
 
-bool savespriteset(const std::string& filename, const SpriteSet& sprites) {
+std::vector<std::uint8_t> spritesetbytes(const SpriteSet& sprites) {
     SpriteTable table{};
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         const bool used = !sprites.blocks[slot].empty();
         spriteinuse[slot] = used ? 1 : 0;
         table[slot] = used ? const_cast<Block*>(sprites.blocks[slot].data()) : nullptr;
     }
-    const bool saved = savespritefile(filename.c_str(), sprites.palette, table);
+    std::vector<std::uint8_t> bytes = spritefilebytes(sprites.palette.data(), table.data());
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) spriteinuse[slot] = 0;
-    return saved;
+    return bytes;
 }

@@ -49,5 +49,5 @@ constexpr char SPRITES_NOT_READ[] = "not a sprite file";
 // The sprite file's slots in use as a sprite set, read with the toolkit's
 // loader; false, with problem set, when the file cannot be opened or is no sprite file.
 bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string& problem);
-// Writes the set with the toolkit's sprite file writer (whole or not at all).
-bool savespriteset(const std::string& filename, const SpriteSet& sprites);
+// The set as a sprite file's bytes, laid out by the toolkit's sprite file writer.
+std::vector<std::uint8_t> spritesetbytes(const SpriteSet& sprites);

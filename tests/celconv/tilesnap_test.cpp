@@ -142,49 +142,42 @@ TEST(TilesnapConvert, FindsAndReplacesFilesIgnoringCaseAndEchoesNamesAsTyped) {
     expectconverted(dir, r, cel, "Pic.cel", "myout.blk", "MYOUT.pal");
 }
 
-// A file operation that fails: the halt line, its code as the exit status, and
-// the files as the run left them.
+// A file operation that fails: the halt line, its code as the exit status,
+// and the files that were there before as they were (the block and palette
+// take their names together, only at the end).
+const std::vector<std::uint8_t> OLD_BLOCK(50, 0x77), OLD_PALETTE(768, 0x11);
+
+void expectoldoutputs(const TempDir& dir, const std::string& blockfile = "out.BLK",
+                      const std::string& palettefile = "out.PAL") {
+    EXPECT_EQ(readbytes(dir.file(blockfile)), OLD_BLOCK);
+    EXPECT_EQ(readbytes(dir.file(palettefile)), OLD_PALETTE);
+}
+
 TEST(TilesnapHalt, FailedOpenOrCreateStopsWithTheDosCode) {
     const std::vector<std::uint8_t> cel = makecel(100);
-    const std::vector<std::uint8_t> old(50, 0x77);
     struct Case {
         const char* what;
-        const char* readonly;  // a file made read-only before the run, or none
+        const char* readonly;  // an output made read-only before the run, or none
         std::string celname;
         std::string halt;
-        std::optional<std::vector<std::uint8_t>> block, palette;
-        std::string messages;
     } cases[] = {
-        {"missing CEL", nullptr, "none", "002 at 0004:0001", {}, {}, ""},
-        {"missing directory", nullptr, "nodir/pic", "003 at 0004:0001", {}, {}, ""},
-        {"read-only CEL", "pic.cel", "pic", "005 at 0004:0001", {}, {}, ""},
-        {"read-only block file", "out.blk", "pic", "005 at 0005:0001", old, {}, ""},
-        {"read-only palette file", "out.pal", "pic", "005 at 0011:0001", prefix(blockof(cel), 4), old, ""},
+        {"missing CEL", nullptr, "none", "002 at 0004:0001"},
+        {"missing directory", nullptr, "nodir/pic", "003 at 0004:0001"},
+        {"read-only block file", "out.BLK", "pic", "005 at 0005:0001"},
+        {"read-only palette file", "out.PAL", "pic", "005 at 0011:0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writebytes(dir.file("pic.cel"), cel);
-        if (c.readonly) {
-            if (std::string(c.readonly) != "pic.cel") writebytes(dir.file(c.readonly), old);
-            chmod(dir.file(c.readonly).c_str(), 0444);
-        }
+        writebytes(dir.file("out.BLK"), OLD_BLOCK);
+        writebytes(dir.file("out.PAL"), OLD_PALETTE);
+        if (c.readonly) chmod(dir.file(c.readonly).c_str(), 0444);
         RunResult r = runin(dir, {c.celname, "out"});
         EXPECT_EQ(r.status, std::stoi(c.halt));
-        EXPECT_EQ(r.out, BANNER + c.messages + halt(c.halt));
-        std::string blockfile = c.readonly && std::string(c.readonly) == "out.blk" ? "out.blk" : "out.BLK";
-        std::string palettefile = c.readonly && std::string(c.readonly) == "out.pal" ? "out.pal" : "out.PAL";
-        EXPECT_EQ(fileexists(dir.file(blockfile)), c.block.has_value());
-        if (c.block) {
-            EXPECT_EQ(readbytes(dir.file(blockfile)), *c.block);
-        }
-        EXPECT_EQ(fileexists(dir.file(palettefile)), c.palette.has_value());
-        if (c.palette) {
-            EXPECT_EQ(readbytes(dir.file(palettefile)), *c.palette);
-        }
-        if (c.readonly) {
-            EXPECT_EQ(readbytes(dir.file(c.readonly)), c.readonly == std::string("pic.cel") ? cel : old);
-        }
+        EXPECT_EQ(r.out, BANNER + halt(c.halt));
+        expectoldoutputs(dir);
+        EXPECT_EQ(filesin(dir), (std::set<std::string>{"out.BLK", "out.PAL", "pic.cel"}));
     }
 }
 
@@ -193,20 +186,20 @@ TEST(TilesnapHalt, CelEndingBeforeThePixelsIsADiskReadError) {
     struct Case {
         std::size_t length;
         const char* site;
-        std::size_t blockbytes;  // the size words written before the halt
     } cases[] = {
-        {0, "0006:0001", 0}, {1, "0006:0001", 0},   {3, "0007:0001", 0},   {5, "0008:0001", 2},
-        {6, "0009:0001", 4}, {31, "0009:0001", 4}, {32, "0010:0001", 4}, {799, "0010:0001", 4},
+        {0, "0006:0001"}, {1, "0006:0001"},  {3, "0007:0001"},  {5, "0008:0001"},
+        {6, "0009:0001"}, {31, "0009:0001"}, {32, "0010:0001"}, {799, "0010:0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         TempDir dir;
         writebytes(dir.file("pic.cel"), prefix(whole, c.length));
+        writebytes(dir.file("out.BLK"), OLD_BLOCK);
+        writebytes(dir.file("out.PAL"), OLD_PALETTE);
         RunResult r = runin(dir, {"pic", "out"});
         EXPECT_EQ(r.status, 100);
         EXPECT_EQ(r.out, BANNER + halt(std::string("100 at ") + c.site));
-        EXPECT_EQ(readbytes(dir.file("out.BLK")), prefix(blockof(whole), c.blockbytes));
-        EXPECT_FALSE(fileexists(dir.file("out.PAL")));
+        expectoldoutputs(dir);
     }
 }
 
@@ -217,29 +210,31 @@ TEST(TilesnapHalt, FullDiskIsADiskWriteErrorWhereverItStrikes) {
         std::uint64_t limit;
         const char* site;
         std::string messages;
-        std::size_t blockbytes;
-        bool palette;
+        bool old;  // old outputs there before the run
     } cases[] = {
-        {1, "0007:0002", "", 1, false},                     // the width
-        {3, "0008:0002", "", 3, false},                     // the height
-        {700, "0013:0001", "Creating out.PAL\n", 4, true},  // the palette
-        {4, "0013:0001", "Creating out.PAL\n", 4, true},    // no room for any palette byte
-        {6000, "0015:0002", creatingboth, 6000, true},      // the second chunk of pixels
+        {1, "0007:0002", "", true},                     // the width
+        {3, "0008:0002", "", false},                    // the height
+        {700, "0013:0001", "Creating out.PAL\n", true},  // the palette
+        {4, "0013:0001", "Creating out.PAL\n", false},   // no room for any palette byte
+        {6000, "0015:0002", creatingboth, true},        // the second chunk of pixels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         TempDir dir;
         writebytes(dir.file("pic.cel"), cel);
+        if (c.old) {
+            writebytes(dir.file("out.BLK"), OLD_BLOCK);
+            writebytes(dir.file("out.PAL"), OLD_PALETTE);
+        }
         RunOptions options;
         options.filelimit = c.limit;
         RunResult r = runin(dir, {"pic", "out"}, options);
         EXPECT_EQ(r.status, 101);
         EXPECT_EQ(r.out, BANNER + c.messages + halt(std::string("101 at ") + c.site));
-        EXPECT_EQ(readbytes(dir.file("out.BLK")), prefix(blockof(cel), c.blockbytes));
-        EXPECT_EQ(fileexists(dir.file("out.PAL")), c.palette);
-        if (c.palette) {
-            EXPECT_EQ(readbytes(dir.file("out.PAL")), prefix(paletteof(cel), c.limit));
-        }
+        if (c.old) expectoldoutputs(dir);
+        const std::set<std::string> before =
+            c.old ? std::set<std::string>{"out.BLK", "out.PAL", "pic.cel"} : std::set<std::string>{"pic.cel"};
+        EXPECT_EQ(filesin(dir), before);
     }
 }
 
@@ -255,9 +250,12 @@ TEST(TilesnapHalt, ConsoleThatTakesNothingIsADeviceWriteFault) {
 
 TEST(TilesnapBreak, CtrlCEndsTheRunWithStatus255) {
     // A CEL that is a pipe nobody writes keeps the program waiting in its first
-    // read, after it has made the block file.
+    // read, after it has begun the block file (an unnamed file, seen among
+    // its handles as deleted).
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file("pic.cel").c_str(), 0644), 0);
+    int writer = open(dir.file("pic.cel").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
@@ -268,15 +266,25 @@ TEST(TilesnapBreak, CtrlCEndsTheRunWithStatus255) {
     }
     ASSERT_GT(pid, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fileexists(dir.file("out.BLK")) && std::chrono::steady_clock::now() < deadline)
+    auto begunblock = [&] {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (target.rfind(dir.path(), 0) == 0 && target.find("(deleted)") != std::string::npos) return true;
+        }
+        return false;
+    };
+    while (!begunblock() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    bool waiting = fileexists(dir.file("out.BLK"));
+    bool waiting = begunblock();
     kill(pid, waiting ? SIGINT : SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    close(writer);
     ASSERT_TRUE(waiting);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(filesin(dir), std::set<std::string>{"pic.cel"});
 }
 
 }  // namespace

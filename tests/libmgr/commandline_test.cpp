@@ -88,14 +88,14 @@ TEST(CommandLine, ParseErrorsNameTheFileAndTheReason) {
               "Updating GAME.LIB\n"
               "Error during parse : GONE.TXT\nFile not found\n"
               "Error during parse : NODIR/A.TXT\nPath not found\n"
-              "Error during parse : LOCKED.TXT\nAccess denied\n"
+              "Adding file  LOCKED.TXT\n"  // a read-only source is only read
               "Error during parse : GONE\nFile not found\n"
               "Error during parse : +\nMissing file name\n"
               "Error during parse : -\nMissing file name\n"
               "Error during parse : *-\nMissing file name\n"
               "Error during parse : @\nMissing file name\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(5, "", {}));
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(5, "", {{"LOCKED.TXT", "x"}}));
 }
 
 TEST(CommandLine, ListFileLinesRunAsCommands) {

@@ -27,12 +27,11 @@ TEST(Wildcards, AddTakesTheMatchingFilesOfADirectoryInByteOrder) {
               "Updating GAME.LIB\n"
               "Adding file  ART/B.SPR\n"
               "File ART/FONT.SPR exists in library.\n"
-              "Error during parse : ART/LOCKED.SPR\n"
-              "Access denied\n"
+              "Adding file  ART/LOCKED.SPR\n"  // read-only, and only read
               "Adding file  ART/TITLE.SPR\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")),
-              librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"TITLE.SPR", "title"}}));
+              librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"LOCKED.SPR", "locked"}, {"TITLE.SPR", "title"}}));
 }
 
 TEST(Wildcards, ThePatternNeverMakesTheLibraryItsOwnSource) {

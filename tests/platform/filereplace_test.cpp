@@ -3,7 +3,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,81 @@ TEST(FileCopy, WritesIntoAPipeInOrder) {
     EXPECT_EQ(reader.get(), text.substr(7));
     close(ends[0]);
     fileclose(source);
+}
+
+}  // namespace
+
+namespace {
+
+// The owner is given before the mode: a change of owner clears the set-id
+// bits, so the other order would lose them.
+TEST(FileReplace, SetIdAndStickyBitsAndTheOwnerSurviveTheReplacement) {
+    struct Case {
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    } cases[] = {
+        {04755, 1234, 5678}, {02755, 1234, 5678}, {06750, 1234, 5678}, {01644, 1234, 5678},
+        {04755, 0, 0},       {02711, 0, 5678},    {0600, 1234, 0},
+    };
+    for (const Case& c : cases) {
+        char trace[64];
+        std::snprintf(trace, sizeof trace, "mode %04o, owner %u:%u", static_cast<unsigned>(c.mode), c.uid, c.gid);
+        SCOPED_TRACE(trace);
+        TempDir dir;
+        writetext(dir.file("tool"), "old");
+        ASSERT_EQ(chown(dir.file("tool").c_str(), c.uid, c.gid), 0);  // the tests run as root
+        ASSERT_EQ(chmod(dir.file("tool").c_str(), c.mode), 0);
+        ASSERT_EQ(replacewith(dir.file("TOOL"), "new"), DOS_OK);
+        struct stat st;
+        ASSERT_EQ(stat(dir.file("tool").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, c.uid);
+        EXPECT_EQ(st.st_gid, c.gid);
+        EXPECT_EQ(readtext(dir.file("tool")), "new");
+    }
+}
+
+// What happened to the target between the start and the commit: the commit
+// refuses it and every old file stays, alone or in a group.
+TEST(FileReplace, ATargetThatMayNoLongerBeWrittenAtTheCommitIsKept) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"made read-only", [](const std::string& path) { chmod(path.c_str(), 0444); }},
+        {"made a directory",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             mkdir(path.c_str(), 0755);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool group : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (group ? " (second of a group)" : ""));
+            TempDir dir;
+            writetext(dir.file("a.blk"), "old a");
+            writetext(dir.file("a.pal"), "old p");
+            FileReplacement first, second;
+            ASSERT_EQ(filereplacebegin(dir.file("a.blk").c_str(), &first), DOS_OK);
+            ASSERT_EQ(filereplacebegin(dir.file("a.pal").c_str(), &second), DOS_OK);
+            std::uint32_t put = 0;
+            filewrite(first.handle, "new", 3, put);
+            filewrite(second.handle, "new", 3, put);
+            c.change(dir.file("a.pal"));
+            FileReplacement* both[] = {&first, &second};
+            int code = group ? filereplacecommitgroup(both, 2) : filereplacecommit(&second, 0);
+            EXPECT_EQ(code, DOS_ACCESS_DENIED);
+            EXPECT_FALSE(first.placed || second.placed);
+            filereplaceabandon(&first);
+            filereplaceabandon(&second);
+            EXPECT_EQ(readtext(dir.file("a.blk")), "old a");
+            if (std::filesystem::is_regular_file(dir.file("a.pal"))) {
+                EXPECT_EQ(readtext(dir.file("a.pal")), "old p");
+            }
+            EXPECT_EQ(names(dir), (std::vector<std::string>{"a.blk", "a.pal"}));
+        }
+    }
 }
 
 }  // namespace

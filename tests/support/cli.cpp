@@ -1,6 +1,8 @@
 #include "tests/support/cli.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,11 @@ std::string drain(int fd) {
 }  // namespace
 
 RunResult runprogram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+    return runprogramas(program, args, options, {});
+}
+
+RunResult runprogramas(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
+                       const RunAs& as) {
     std::string errpath = std::filesystem::temp_directory_path() / "qvg-stderr-XXXXXX";
     // Close-on-exec: a program started at the same time from another thread
     // must not inherit this one's pipe, or this drain would wait for it to end.
@@ -48,6 +55,12 @@ RunResult runprogram(const std::string& program, const std::vector<std::string>&
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit{options.filelimit, options.filelimit};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        for (const std::string& entry : as.environment) putenv(const_cast<char*>(entry.c_str()));
+        if (!as.user.empty()) {
+            const passwd* user = getpwnam(as.user.c_str());
+            if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)
+                _exit(125);
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));

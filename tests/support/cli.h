@@ -18,6 +18,15 @@ struct RunOptions {
 
 RunResult runprogram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
 
+// The same with NAME=value entries added to the program's environment and,
+// when user is not empty, run as that user and its group (e.g. nobody).
+struct RunAs {
+    std::vector<std::string> environment;
+    std::string user;
+};
+RunResult runprogramas(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
+                       const RunAs& as);
+
 // A fresh directory under the test temporary directory, removed with its contents.
 class TempDir {
 public:

@@ -1,0 +1,103 @@
+// Run as a user without write permission to the sources (root's files, mode
+// 0644): sources are only read, and files that are written keep their checks.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/libmgr/hoardtest.h"
+#include "tests/qvg/fixtures.h"
+#include "tests/support/cli.h"
+
+namespace {
+
+const std::string CONSOLE_FONT = "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
+
+// A directory the user nobody owns, holding root's read-only sources.
+struct NobodysDir {
+    TempDir dir;
+    uid_t uid = 0;
+    NobodysDir() {
+        const passwd* nobody = getpwnam("nobody");
+        EXPECT_NE(nobody, nullptr);
+        if (nobody) {
+            uid = nobody->pw_uid;
+            EXPECT_EQ(chown(dir.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+    }
+    void rootfile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        writebytes(dir.file(name), bytes);
+        chmod(dir.file(name).c_str(), 0644);
+    }
+    RunResult run(const std::string& program, const std::vector<std::string>& args) const {
+        RunOptions options;
+        options.cwd = dir.path();
+        return runprogramas(program, args, options, {.environment = {}, .user = "nobody"});
+    }
+};
+
+TEST(ReadOnlySource, IsAddedConvertedAndListedByAUserWhoMayNotWriteIt) {
+    NobodysDir place;
+    place.rootfile("sprites.spr", fixturesprites());
+    place.rootfile("pic.cel", fixturecel());
+    place.rootfile("list.txt", tobytes("+sprites.spr\n"));
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        std::string made;  // the file the run writes
+    } cases[] = {
+        {HOARD_PATH, {"N.LIB", "+" + CONSOLE_FONT}, "N.LIB"},
+        {HOARD_PATH, {"L.LIB", "@list.txt"}, "L.LIB"},
+        {GLYPHMILL_PATH, {"sprites.spr", "OUT.VGF"}, "OUT.VGF"},
+        {TILESNAP_PATH, {"pic", "out"}, "out.BLK"},
+        {QVG_PATH, {"font", CONSOLE_FONT, "FONT.VGF"}, "FONT.VGF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult r = place.run(c.program, c.args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("Access denied"), std::string::npos) << r.out;
+        struct stat st {};
+        EXPECT_EQ(stat(place.dir.file(c.made).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, place.uid);  // made by nobody
+    }
+    RunResult list = place.run(HOARD_PATH, {"N.LIB"});
+    EXPECT_NE(list.out.find("Filename : LAT15-VG.PSF"), std::string::npos) << list.out;
+    RunResult listed = place.run(HOARD_PATH, {"L.LIB"});
+    EXPECT_NE(listed.out.find("Filename : SPRITES.SPR"), std::string::npos) << listed.out;
+}
+
+TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
+    NobodysDir place;
+    const std::vector<std::uint8_t> old = tobytes("root's file");
+    place.rootfile("sprites.spr", fixturesprites());
+    place.rootfile("pic.cel", fixturecel());
+    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL", "GAME.LIB"}) place.rootfile(name, old);
+    writetext(place.dir.file("A.TXT"), "alpha");
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {GLYPHMILL_PATH, {"sprites.spr", "OUT.VGF"}, "Cannot create font file."},
+        {TILESNAP_PATH, {"pic", "out"}, "Runtime error 005 at 0005:0001."},
+        {HOARD_PATH, {"GAME.LIB", "+A.TXT"}, "Library file could not be created: Access denied."},
+        {QVG_PATH, {"cel", "pic.png", "OUT.CEL"}, ""},
+    };
+    writebytes(place.dir.file("pic.blk"), fixtureblock());
+    writebytes(place.dir.file("pic.pal"), fixturepalette());
+    RunOptions options;
+    options.cwd = place.dir.path();
+    ASSERT_EQ(runprogram(QVG_PATH, {"show", "pic.blk", "-o", "pic.png"}, options).status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult r = place.run(c.program, c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
+    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL", "GAME.LIB"})
+        EXPECT_EQ(readbytes(place.dir.file(name)), old) << name;
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Every program run that replaces or updates a file, each in a directory set
+// up for it, run under the fault layer (tests/support/faultshim.c).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli.h"
+
+// The regular files of a directory and their bytes.
+using DirState = std::map<std::string, std::vector<std::uint8_t>>;
+DirState snapshot(const std::string& dir);
+
+struct Writer {
+    std::string name;
+    std::string program;
+    std::vector<std::string> args;
+    std::function<void(const TempDir&)> setup;
+    // Runs whose results are also allowed after a failure (a command of
+    // several that did its part before the failure).
+    std::vector<std::vector<std::string>> between;
+    bool cutshortmember = false;  // an add may leave its member cut short, named by the listing
+    std::string failure;          // what a failure's message holds
+    std::string lockedfile;       // a file the run keeps locked from its first lock to its end
+    // The toolkit's saves answer only true or false: a file in place whose
+    // flush was not confirmed is false, and the program reports a failure.
+    bool unconfirmedisfailure = false;
+    // The texts that name the reason for a fault with this errno, any one of
+    // them, split by '|' ("" to skip).
+    std::function<std::string(int)> reason;
+};
+const std::vector<Writer>& writers();
+
+// A run under the fault layer: fault is KIND:N:ERRNO or empty; log, when not
+// empty, receives the calls.
+RunResult faultrun(const TempDir& dir, const Writer& writer, const std::string& fault, const std::string& log,
+                   const std::vector<std::string>& args = {});
+// The log's lines.
+std::vector<std::string> loglines(const std::string& log);
