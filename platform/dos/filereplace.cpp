@@ -217,6 +217,18 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
 
 namespace {
 
+// Swaps two names of a folder in one step, where the host can (Linux's
+// renameat2); elsewhere ENOSYS, and the group falls back to plain renames.
+int exchangenames(int directory, const char* a, const char* b) {
+#ifdef RENAME_EXCHANGE
+    return renameat2(directory, a, directory, b, RENAME_EXCHANGE);
+#else
+    (void)directory, (void)a, (void)b;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 // Puts the finished file i of a group in its target's place. An existing
 // target is exchanged with the new file, so that it stays under the
 // temporary name until the whole group is in place and can be put back.
@@ -225,7 +237,7 @@ int placeingroup(FileReplacement* r, bool& exchanged) {
     struct stat st;
     bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
-    if (present && renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0) {
+    if (present && exchangenames(r->directory, r->temp, r->name) == 0) {
         exchanged = true;
         filestep();
         return DOS_OK;
@@ -241,7 +253,7 @@ int placeingroup(FileReplacement* r, bool& exchanged) {
 // temporary name, or the new name goes when there was no old file. When
 // that fails the new file stays in place.
 void unplace(FileReplacement* r, bool exchanged) {
-    bool undone = exchanged ? renameat2(r->directory, r->temp, r->directory, r->name, RENAME_EXCHANGE) == 0
+    bool undone = exchanged ? exchangenames(r->directory, r->temp, r->name) == 0
                             : unlinkat(r->directory, r->name, 0) == 0;
     if (!undone) {
         r->placed = 1;
