@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/pc/clock.h"
 #include "platform/pc/window.h"
 
 namespace {
@@ -70,6 +71,7 @@ void videosetmode(int newmode) {
         std::memset(memory, 0, sizeof memory);
         videodefaultdac(dac);
         mode = newmode;
+        clockstartretraces();
         windowbegin();
     } else if (newmode == VIDEO_MODE_TEXT) {
         mode = newmode;
@@ -108,5 +110,6 @@ void sleepuntilns(std::uint64_t ns) {
 // A retrace ends where a frame period does.
 void videowaitretrace() {
     sleepuntilns((monotonicns() / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS);
+    windowframes();
     windowshow(SHOW_IF_DUE);
 }
