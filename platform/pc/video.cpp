@@ -101,15 +101,17 @@ bool retraceat(std::uint64_t ns) { return ns % RETRACE_PERIOD_NS >= RETRACE_PERI
 
 bool videoretrace() { return retraceat(monotonicns()); }
 
+// A retrace ends where a frame period does.
+std::uint64_t retraceend(std::uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS; }
+
 void sleepuntilns(std::uint64_t ns) {
     timespec until{static_cast<time_t>(ns / 1'000'000'000ull), static_cast<long>(ns % 1'000'000'000ull)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
-// A retrace ends where a frame period does.
 void videowaitretrace() {
-    sleepuntilns((monotonicns() / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS);
+    sleepuntilns(retraceend(monotonicns()));
     windowframes();
     windowshow(SHOW_IF_DUE);
 }
