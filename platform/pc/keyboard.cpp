@@ -1,7 +1,13 @@
 #include "platform/pc/keyboard.h"
 
-#include <algorithm>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/pc/clock.h"
 #include "platform/pc/keybuffer.h"
@@ -11,18 +17,33 @@
 
 namespace {
 
-// A poll of keydown's own when none came for this long. Reading the clock
-// costs more than a look at the table: a tight loop reads it every few calls
-// only (up to LOOK_EVERY_MOST), a slow loop at every call.
-constexpr std::uint32_t POLL_EVERY_MS = 10;
-constexpr int LOOK_EVERY_MOST = 64;
+// keydown and keypressed look at the keys (a poll, and the clock for terminal
+// keys) when a look is due. Like the PC's timer interrupt, a ticker thread
+// marks one due every POLL_EVERY, so that a loop on keydown alone sees new
+// keys, while each call costs a load: a game loop's waitretrace polls anyway.
+constexpr auto POLL_EVERY = std::chrono::milliseconds(10);
 
+std::atomic<bool> lookdue{true};
+bool tickerstarted = false;
 bool fromterminal = false;  // the terminal's keys go to the key state
-int untillook = 0;
-int lookevery = 1;
-bool polled = false;
-std::uint32_t lastlook = 0;
-std::uint32_t lastpoll = 0;
+
+void startticker() {
+    tickerstarted = true;
+#ifndef __EMSCRIPTEN__
+    static bool once = (pthread_atfork(nullptr, nullptr, [] { tickerstarted = false; }), true);
+    (void)once;
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);  // signals stay the program's thread's
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(POLL_EVERY);
+            lookdue.store(true, std::memory_order_relaxed);
+        }
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
+}
 
 // Takes every key the terminal has, into the BIOS buffer and the key state.
 void taketerminalkeys() {
@@ -33,26 +54,17 @@ void taketerminalkeys() {
     }
 }
 
-void keystatepoll() {
+void look() {
+    if (!tickerstarted) startticker();
+    const bool terminal = !windowisopen() && isatty(STDIN_FILENO);
     if (windowisopen()) {
         windowshow(SHOW_AT_POLL);
-    } else {
+    } else if (terminal) {
         fromterminal = true;
         taketerminalkeys();
     }
-}
-
-void lookatclock() {
-    const std::uint32_t now = clockms();
-    lookevery = now == lastlook ? std::min(lookevery * 2, LOOK_EVERY_MOST) : 1;
-    lastlook = now;
-    if (!polled || now - lastpoll >= POLL_EVERY_MS) {
-        polled = true;
-        lastpoll = now;
-        keystatepoll();
-    }
-    keystateexpire(now);
-    untillook = fromterminal && !windowisopen() ? 1 : lookevery;  // terminal keys go up by the clock
+    keystateexpire(clockms());
+    lookdue.store(terminal, std::memory_order_relaxed);  // terminal keys go up by the clock: a look each call
 }
 
 }  // namespace
@@ -85,11 +97,11 @@ uint16_t keyboardread(void) {
 int keyboardstore(uint16_t code) { return keybufferstore(code); }
 
 int keydown(int scan) {
-    if (--untillook <= 0) lookatclock();
+    if (lookdue.load(std::memory_order_relaxed)) look();
     return static_cast<unsigned>(scan) < KEYSTATE_SCANS ? keystatedown[scan] : 0;
 }
 
 int keypressed(int scan) {
-    if (--untillook <= 0) lookatclock();
+    if (lookdue.load(std::memory_order_relaxed)) look();
     return keystatetakepresses(scan);
 }

@@ -47,8 +47,8 @@ int keyboardstore(uint16_t code);
 // releases, a key counts as down from its code until no repeat of it came for
 // 500 ms (the terminal's keys go to the table, and on to the BIOS buffer, from
 // the first of these calls on). The table is as of the last poll (any window
-// or keyboard call); these calls poll themselves when none came for 10 ms, so
-// that a loop on them alone sees keys too.
+// or keyboard call); these calls poll themselves every 10 ms too, so that a
+// loop on them alone sees keys.
 int keydown(int scan);
 int keypressed(int scan);
 
