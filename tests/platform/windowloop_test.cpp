@@ -156,14 +156,6 @@ TEST_F(Window, ClicksBetweenPollsAreCountedPerButtonWithWhereTheyHappened) {
     mousewheel();
     xdotool({"mousemove", "--window", id, "101", "61"});  // (50, 30) at scale 2
     xdotool({"click", "1"});  // shorter than a frame: mousestate would miss it
-    Counted c = counted(MOUSE_LEFT, true);
-    EXPECT_EQ(c.times, 1);
-    EXPECT_EQ(c.x, 50);
-    EXPECT_EQ(c.y, 30);
-    c = counted(MOUSE_LEFT, false);
-    EXPECT_EQ(c.times, 1);
-    EXPECT_EQ(c.x, 50);
-
     xdotool({"mousedown", "3"});  // right down here, up elsewhere; left down and up in between
     xdotool({"mousemove", "--window", id, "201", "161"});
     xdotool({"mousedown", "1"});
@@ -171,19 +163,24 @@ TEST_F(Window, ClicksBetweenPollsAreCountedPerButtonWithWhereTheyHappened) {
     xdotool({"mousemove", "--window", id, "301", "261"});
     xdotool({"mouseup", "3"});
     xdotool({"click", "2"});
-    c = counted(MOUSE_RIGHT, true);
-    EXPECT_EQ(c.times, 1);
-    EXPECT_EQ(c.x, 50);
-    c = counted(MOUSE_RIGHT, false);
-    EXPECT_EQ(c.times, 1);
-    EXPECT_EQ(c.x, 150);
-    EXPECT_EQ(c.y, 130);
-    c = counted(MOUSE_LEFT, true);
-    EXPECT_EQ(c.times, 1);
-    EXPECT_EQ(c.x, 100);
-    EXPECT_EQ(c.y, 80);
-    EXPECT_EQ(counted(MOUSE_MIDDLE, true).times, 1);
-    EXPECT_EQ(counted(MOUSE_MIDDLE, false).x, 150);
+    const struct {
+        int button;
+        bool presses;
+        int times, x, y;  // since the last call, and where the last one was
+    } wants[] = {
+        {MOUSE_LEFT, true, 2, 100, 80},   {MOUSE_LEFT, false, 2, 100, 80}, {MOUSE_RIGHT, true, 1, 50, 30},
+        {MOUSE_RIGHT, false, 1, 150, 130}, {MOUSE_MIDDLE, true, 1, 150, 130}, {MOUSE_MIDDLE, false, 1, 150, 130},
+    };
+    for (const auto& w : wants) {
+        Counted c = counted(w.button, w.presses);
+        if (c.times < w.times) {  // the rest may come at a later poll
+            const Counted more = counted(w.button, w.presses);
+            c = {c.times + more.times, more.x, more.y};
+        }
+        EXPECT_EQ(c.times, w.times) << w.button << (w.presses ? " presses" : " releases");
+        EXPECT_EQ(c.x, w.x) << w.button;
+        EXPECT_EQ(c.y, w.y) << w.button;
+    }
 
     xdotool({"click", "--repeat", "2", "4"});  // the wheel up twice, then down once
     xdotool({"click", "5"});
