@@ -30,7 +30,10 @@ bool fromterminal = false;  // the terminal's keys go to the key state
 void startticker() {
     tickerstarted = true;
 #ifndef __EMSCRIPTEN__
-    static bool once = (pthread_atfork(nullptr, nullptr, [] { tickerstarted = false; }), true);
+    static bool once = (pthread_atfork(nullptr, nullptr, [] {
+        tickerstarted = false;  // a child has no ticker: its first call starts one
+        lookdue.store(true, std::memory_order_relaxed);
+    }), true);
     (void)once;
     sigset_t all, previous;
     sigfillset(&all);
