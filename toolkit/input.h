@@ -3,10 +3,11 @@
 // (interrupt 16h function 00h): scan code in the high byte, ASCII in the low
 // byte, ASCII 0 for extended keys such as the arrows and F1 to F10. They come
 // from the window while one is open, else from the terminal (standard input),
-// through a 16-key buffer. Each call below is also a poll that shows the
-// screen when a frame is due (see showscreen in toolkit/graphics.h).
+// through a 16-key buffer. Each call below is also a poll: it takes the
+// window's events, and shows the screen when a frame is due only in a program
+// that never calls waitretrace or showscreen (see toolkit/graphics.h).
 #include "platform/capi.h"
-#include "platform/pc/keyboard.h"  // keywaiting: a key waits, and stays there
+#include "platform/pc/keyboard.h"  // keywaiting, keydown, keypressed, SCAN_ codes
 
 QVG_BEGIN_C
 
@@ -47,5 +48,17 @@ void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 
 // Shows (1, the default) or hides (0) the host's pointer over the window.
 void mousepointer(int on);
+
+// --- Held keys: keydown(scan) and keypressed(scan), with the SCAN_ codes, in
+// platform/pc/keyboard.h (included above).
+
+// --- Mouse buttons as the mouse driver counts them (interrupt 33h functions
+// 05h and 06h): the presses, or releases, of a button since the last such
+// call, *x and *y set to where the last one happened (0, 0 before any).
+enum { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
+int mousepresses(int button, int16_t* x, int16_t* y);
+int mousereleases(int button, int16_t* x, int16_t* y);
+// Steps the wheel turned since the last call: positive away from the user.
+int mousewheel(void);
 
 QVG_END_C

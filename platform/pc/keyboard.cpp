@@ -1,16 +1,83 @@
 #include "platform/pc/keyboard.h"
 
-#include <cstdlib>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/pc/clock.h"
 #include "platform/pc/keybuffer.h"
+#include "platform/pc/keystate.h"
 #include "platform/pc/terminalinput.h"
 #include "platform/pc/window.h"
 
+namespace {
+
+// keydown and keypressed look at the keys (a poll, and the clock for terminal
+// keys) when a look is due. Like the PC's timer interrupt, a ticker thread
+// marks one due every POLL_EVERY, so that a loop on keydown alone sees new
+// keys, while each call costs a load: a game loop's waitretrace polls anyway.
+constexpr auto POLL_EVERY = std::chrono::milliseconds(10);
+
+std::atomic<bool> lookdue{true};
+bool tickerstarted = false;
+bool fromterminal = false;  // the terminal's keys go to the key state
+
+void startticker() {
+    tickerstarted = true;
+#ifndef __EMSCRIPTEN__
+    static bool once = (pthread_atfork(nullptr, nullptr, [] {
+        tickerstarted = false;  // a child has no ticker: its first call starts one
+        lookdue.store(true, std::memory_order_relaxed);
+    }), true);
+    (void)once;
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);  // signals stay the program's thread's
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(POLL_EVERY);
+            lookdue.store(true, std::memory_order_relaxed);
+        }
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
+}
+
+// Takes every key the terminal has, into the BIOS buffer and the key state.
+void taketerminalkeys() {
+    uint16_t code = 0;
+    while (terminalwaiting() && terminalreadkey(&code)) {
+        keybufferstore(code);
+        keystatetyped(keystatescanofcode(code), clockms());
+    }
+}
+
+void look() {
+    if (!tickerstarted) startticker();
+    const bool terminal = !windowisopen() && isatty(STDIN_FILENO);
+    if (windowisopen()) {
+        windowshow(SHOW_AT_POLL);
+    } else if (terminal) {
+        fromterminal = true;
+        taketerminalkeys();
+    }
+    keystateexpire(clockms());
+    lookdue.store(terminal, std::memory_order_relaxed);  // terminal keys go up by the clock: a look each call
+}
+
+}  // namespace
+
 bool keywaiting(void) {
     if (windowisopen()) {
-        windowshow(SHOW_IF_DUE);
+        windowshow(SHOW_AT_POLL);
         return keybufferwaiting();
     }
+    if (fromterminal) taketerminalkeys();
     return keybufferwaiting() || terminalwaiting();
 }
 
@@ -22,6 +89,7 @@ uint16_t keyboardread(void) {
             windowshow(SHOW_NEXT_FRAME);
             windowwait();
         } else if (terminalreadkey(&code)) {
+            if (fromterminal) keystatetyped(keystatescanofcode(code), clockms());
             return code;
         } else {
             std::exit(WINDOW_CLOSED_STATUS);
@@ -30,3 +98,13 @@ uint16_t keyboardread(void) {
 }
 
 int keyboardstore(uint16_t code) { return keybufferstore(code); }
+
+int keydown(int scan) {
+    if (lookdue.load(std::memory_order_relaxed)) look();
+    return static_cast<unsigned>(scan) < KEYSTATE_SCANS ? keystatedown[scan] : 0;
+}
+
+int keypressed(int scan) {
+    if (lookdue.load(std::memory_order_relaxed)) look();
+    return keystatetakepresses(scan);
+}
