@@ -4,7 +4,7 @@
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs, the toolkit (static, or shared with SHARED=ON),
 #             its headers, CMake package, qvg.pc and the manual pages
-# make web    builds the browser viewer into build-web/
+# make web    builds the browser viewer and the examples' pages into build-web/
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
@@ -30,11 +30,15 @@ install:
 demo: build web
 	examples/demo.sh build
 
-# The page (index.html, page.js, viewer.js, viewer.wasm) lands in build-web/;
-# the emscripten build tree is build-wasm/.
+# The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'
+# pages (NAME.html, .js, .wasm, .data) land in build-web/; the emscripten build
+# tree is build-wasm/. The pages' data is made by the desktop programs in build/.
+WEB_HOST_PROGRAMS := makesprites glyphmill HOARD
 web:
-	@scripts/need-packages.sh $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web >/dev/null
+	@scripts/need-packages.sh $(BUILD_PACKAGES) $(WEB_PACKAGES)
+	cmake -S . -B build -DQVG_TESTS=OFF >/dev/null
+	cmake --build build -j $(JOBS) --target $(WEB_HOST_PROGRAMS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(CURDIR)/build/bin >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 test:

@@ -2,9 +2,7 @@
 #include "platform/pc/video.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include "platform/pc/window.h"
 
@@ -89,21 +87,9 @@ void videogetdacblock(int first, int count, std::uint8_t* table) {
     std::memcpy(table, dac + first * 3, static_cast<std::size_t>(n) * 3);
 }
 
-std::uint64_t monotonicns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000ull + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 bool retraceat(std::uint64_t ns) { return ns % RETRACE_PERIOD_NS >= RETRACE_PERIOD_NS - RETRACE_LENGTH_NS; }
 
 bool videoretrace() { return retraceat(monotonicns()); }
-
-void sleepuntilns(std::uint64_t ns) {
-    timespec until{static_cast<time_t>(ns / 1'000'000'000ull), static_cast<long>(ns % 1'000'000'000ull)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
 
 // A retrace ends where a frame period does.
 void videowaitretrace() {

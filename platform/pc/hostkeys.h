@@ -1,0 +1,19 @@
+#pragma once
+// Host key events as the PC keyboard gives them. Hosts name keys by their USB
+// usage (SDL's scan codes and the browser's KeyboardEvent.code both come down
+// to it); the PC names them by scan code.
+#include "platform/capi.h"
+
+QVG_BEGIN_C
+
+// The PC scan code (with PCKEY_KEYPAD for the keypad) of the key at a USB
+// usage: the letters, digits and typing keys, F1 to F10, the grey keys and
+// the keypad; 0 for the others.
+int usbkeyscan(int usage);
+
+// The BIOS code of a key pressed at a USB usage with the given shift state
+// (platform/pc/pckeys.h). letter is the letter 'a'..'z' the host's layout puts
+// on that key, or 0: a letter key types the layout's letter where it is.
+uint16_t hostkeycode(int usage, int letter, int shiftstate);
+
+QVG_END_C

@@ -1,0 +1,146 @@
+// The window in a web page: the surface through the DAC onto the page's
+// <canvas>, the page's key and mouse events, and the program's loop run
+// unchanged through Asyncify: whenever it waits (a retrace, a key) or a frame
+// period passes, it gives the browser its turn to paint and to deliver events.
+// The page side is platform/web/runtime.js.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc/dacpixels.h"
+#include "platform/pc/hostkeys.h"
+#include "platform/pc/keybuffer.h"
+#include "platform/pc/video.h"
+#include "platform/pc/window.h"
+
+namespace {
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 200;
+constexpr int PIXELS = WIDTH * HEIGHT;
+constexpr std::uint64_t NO_PERIOD = ~0ull;
+
+bool graphics = false;  // the canvas shows the surface (mode 13h was set)
+bool uploaded = false;
+std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
+std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
+std::uint8_t shownpixels[PIXELS];
+std::uint8_t showndac[DAC_REGISTERS * 3];
+alignas(16) std::uint32_t rgba[PIXELS];
+
+// The page's events, one at a time: kind, then three numbers.
+enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE };
+
+EM_JS(int, pagenextevent, (int* fields), { return Module.qvgpage.nextevent(HEAP32, fields); });
+EM_JS(int, pagehasevent, (), { return Module.qvgpage.events.length > 0 ? 1 : 0; });
+EM_JS(void, pagebegin, (), { Module.qvgpage.begin(); });
+EM_JS(void, pagepresent, (const std::uint32_t* pixels), { Module.qvgpage.present(HEAPU8, pixels); });
+EM_JS(int, pagemouse, (), { return Module.qvgpage.mouse(); });
+EM_JS(void, pagepointer, (int visible), { Module.qvgpage.pointer(visible); });
+EM_JS(void, pageoffer, (const char* name), { Module.qvgpage.offer(UTF8ToString(name)); });
+
+bool unchanged() {
+    if (!uploaded) return false;
+    std::uint8_t dac[DAC_REGISTERS * 3];
+    videogetdacblock(0, DAC_REGISTERS, dac);
+    return std::memcmp(videomemory(), shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0;
+}
+
+// The window's conversion, its colours in the canvas's byte order (red first).
+void convert() {
+    std::uint8_t dac[DAC_REGISTERS * 3];
+    videogetdacblock(0, DAC_REGISTERS, dac);
+    std::uint32_t colours[DAC_REGISTERS];
+    dactoxrgb(dac, colours);
+    for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
+    indexedtoxrgb(videomemory(), PIXELS, colours, rgba);
+    std::memcpy(shownpixels, videomemory(), PIXELS);
+    std::memcpy(showndac, dac, sizeof dac);
+    uploaded = true;
+}
+
+void present() {
+    if (!graphics) return;
+    if (!unchanged()) convert();
+    pagepresent(rgba);
+}
+
+void take() {
+    int fields[3];
+    for (int kind; (kind = pagenextevent(fields)) != EVENT_NONE;) {
+        if (kind == EVENT_KEYDOWN) {
+            const std::uint16_t code = hostkeycode(fields[0], fields[1], fields[2]);
+            if (code != 0) keybufferstore(code);
+        }
+    }
+}
+
+}  // namespace
+
+void windowsetdefault(int) {}
+
+void windowbegin(void) {
+    if (!graphics) {
+        static bool registered = (std::atexit(windowend), true);
+        (void)registered;
+    }
+    graphics = true;
+    uploaded = false;
+    lastperiod = NO_PERIOD;
+    pagebegin();
+}
+
+// The page keeps the last frame in view once graphics end.
+void windowend(void) {
+    present();
+    graphics = false;
+}
+
+// The page is the window, in text mode too: keys come from it alone.
+int windowisopen(void) { return 1; }
+
+void windowshow(int when) {
+    windowpoll();
+    if (!graphics) return;
+    std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
+    if (period == lastperiod && when == SHOW_IF_DUE) return;
+    if (unchanged()) return;
+    if (period == lastperiod) {
+        sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
+        period = monotonicns() / RETRACE_PERIOD_NS;
+    }
+    present();
+    lastperiod = period;
+}
+
+void windowpresent(void) { present(); }
+
+// Once a frame period the browser gets a turn, so that a loop that only polls
+// still lets the page paint and deliver events.
+void windowpoll(void) {
+    const std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
+    if (period != yieldperiod) {
+        yieldperiod = period;
+        emscripten_sleep(0);
+    }
+    take();
+}
+
+void windowwait(void) {
+    while (!pagehasevent()) emscripten_sleep(static_cast<unsigned>(RETRACE_PERIOD_NS / 1'000'000));
+    take();
+}
+
+void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
+    windowpoll();
+    const int packed = pagemouse();  // y, x, buttons: 8, 9 and 3 bits
+    *x = static_cast<int16_t>(packed >> 3 & 0x1FF);
+    *y = static_cast<int16_t>(packed >> 12 & 0xFF);
+    *buttons = static_cast<int16_t>(packed & 7);
+}
+
+void windowpointer(int visible) { pagepointer(visible); }
+
+void windowsaved(const char* filename) { pageoffer(filename); }
