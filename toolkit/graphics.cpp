@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/pc/clock.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
 #include "toolkit/textstate.h"
@@ -72,6 +73,17 @@ void getdacrange(std::int16_t first, std::int16_t last, std::uint8_t* table) {
 
 void waitretrace() { videowaitretrace(); }
 
-void showscreen() { windowshow(SHOW_NEXT_FRAME); }
+void showscreen() {
+    windowframes();
+    windowshow(SHOW_NEXT_FRAME);
+}
+
+uint32_t retracecount() { return clockretraces(); }
+uint32_t biosticks() { return clockbiosticks(); }
+uint32_t elapsedms() { return clockms(); }
 
 void setdisplaydefault(int window) { windowsetdefault(window); }
+void setwindowtitle(const char* title) { windowsettitle(title); }
+void setwindowscale(int scale) { windowsetscale(scale); }
+void setfullscreen(int on) { windowsetfullscreen(on); }
+void setwindowresizable(int on) { windowsetresizable(on); }

@@ -39,21 +39,37 @@ void setdacrange(int16_t first, int16_t last, const uint8_t* table);
 void getdacrange(int16_t first, int16_t last, uint8_t* table);
 // Returns just after a vertical retrace ends (the current one, if in one).
 void waitretrace(void);
+// Retrace periods (1/70 s) begun since graphicsmode: a loop that sees it rise
+// by more than one per waitretrace missed frames.
+uint32_t retracecount(void);
+// The BIOS tick count (interrupt 1Ah function 00h): 18.2065 ticks a second
+// since midnight, local time.
+uint32_t biosticks(void);
+// Milliseconds since the program started.
+uint32_t elapsedms(void);
 
 // On the host, graphicsmode opens a window that shows the surface through the
 // DAC (see platform/pc/window.h for the variables that choose it), and textmode
 // and the program's end close it. Programs never flip: the window shows what
-// the surface and the DAC hold at every waitretrace, at every keyboard poll
-// (keywaiting, readkey, the waits of blinkcursor) and mouse poll (mousestate),
-// at textmode and at the program's end; at most one frame per retrace period
-// (1/70 s), so a busy poll loop costs little, while an animation timed by
-// waitretrace shows every frame. showscreen shows the surface now, for a
-// program that draws without ever waiting (waiting for the next period when
-// a frame was already shown in this one).
+// the surface and the DAC hold at the frame boundaries a program marks:
+// waitretrace, showscreen, textmode, the program's end, and the calls that
+// wait for input (readkey while it waits, the waits of blinkcursor); at most
+// one frame per retrace period (1/70 s). Once a program has called
+// waitretrace or showscreen, the polls that do not wait (keywaiting,
+// mousestate, keydown, the mouse counts) show no frame, so none shows a
+// drawing half done; a program that never calls either (a menu on readkey)
+// is shown at its polls as well. showscreen shows the surface now (waiting
+// for the next period when a frame was already shown in this one).
 void showscreen(void);
 // Whether graphicsmode opens a window when QVG_DISPLAY does not say: 1 (the
 // default) when a display is there, 0 never (for batch programs).
 void setdisplaydefault(int window);
+// The window, from the program; kept for the next window and applied to the
+// open one. A user's QVG_SCALE and QVG_FULLSCREEN win over these.
+void setwindowtitle(const char* title);  // NULL or "": the program's name
+void setwindowscale(int scale);          // 1..16 times 320 x 200; 0 the largest that fits
+void setfullscreen(int on);
+void setwindowresizable(int on);         // 1 at start
 
 // Writes the surface as an indexed PNG in the DAC's colours, 6-bit values
 // scaled to 8 bits (63 becomes 255). The file appears whole or not at all.

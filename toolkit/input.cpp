@@ -1,5 +1,6 @@
 #include "toolkit/input.h"
 
+#include "platform/pc/mousebuttons.h"
 #include "platform/pc/window.h"
 
 uint16_t readkey(void) { return keyboardread(); }
@@ -8,7 +9,26 @@ int pushkey(uint16_t code) { return keyboardstore(code); }
 
 void mousestate(int16_t* x, int16_t* y, int16_t* buttons) {
     windowmouse(x, y, buttons);
-    windowshow(SHOW_IF_DUE);
+    windowshow(SHOW_AT_POLL);
 }
 
 void mousepointer(int on) { windowpointer(on); }
+
+int keydown(int scan) { return keyisdown(scan); }
+
+int keypressed(int scan) { return keytakepresses(scan); }
+
+int mousepresses(int button, int16_t* x, int16_t* y) {
+    windowshow(SHOW_AT_POLL);
+    return mousebuttontake(button, 1, x, y);
+}
+
+int mousereleases(int button, int16_t* x, int16_t* y) {
+    windowshow(SHOW_AT_POLL);
+    return mousebuttontake(button, 0, x, y);
+}
+
+int mousewheel(void) {
+    windowshow(SHOW_AT_POLL);
+    return mousewheeltake();
+}

@@ -3,8 +3,9 @@
 // (interrupt 16h function 00h): scan code in the high byte, ASCII in the low
 // byte, ASCII 0 for extended keys such as the arrows and F1 to F10. They come
 // from the window while one is open, else from the terminal (standard input),
-// through a 16-key buffer. Each call below is also a poll that shows the
-// screen when a frame is due (see showscreen in toolkit/graphics.h).
+// through a 16-key buffer. Each call below is also a poll: it takes the
+// window's events, and shows the screen when a frame is due only in a program
+// that never calls waitretrace or showscreen (see toolkit/graphics.h).
 #include "platform/capi.h"
 #include "platform/pc/keyboard.h"  // keywaiting: a key waits, and stays there
 
@@ -47,5 +48,23 @@ void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 
 // Shows (1, the default) or hides (0) the host's pointer over the window.
 void mousepointer(int on);
+
+// --- Held keys, by scan code (SCAN_ in platform/pc/keyboard.h), as a
+// keyboard interrupt handler keeps them. From the window, press and release
+// come by physical key, whatever the layout; the key codes go on to readkey
+// as ever. From a terminal, which sends no releases, a key counts as down
+// from its code until no repeat of it came for 500 ms (the terminal's keys go
+// to this table from the first call of these on).
+int keydown(int scan);     // 1 while the key is down
+int keypressed(int scan);  // its presses since the last keypressed for it
+
+// --- Mouse buttons as the mouse driver counts them (interrupt 33h functions
+// 05h and 06h): the presses, or releases, of a button since the last such
+// call, *x and *y set to where the last one happened (0, 0 before any).
+enum { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
+int mousepresses(int button, int16_t* x, int16_t* y);
+int mousereleases(int button, int16_t* x, int16_t* y);
+// Steps the wheel turned since the last call: positive away from the user.
+int mousewheel(void);
 
 QVG_END_C

@@ -1,17 +1,20 @@
 #include <algorithm>
 
 #include "platform/pc/keyboard.h"
+#include "platform/pc/window.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
 namespace {
 
-// Polls the keyboard until a key waits or cursorpolls polls are done; at least once.
+// Polls the keyboard until a key waits or cursorpolls polls are done; at least
+// once. A wait for input: each poll shows the screen when a frame is due.
 void cursorwait() {
     int count = 0;
     do {
         ++count;
+        windowshow(SHOW_IF_DUE);
         if (keywaiting()) return;
     } while (count < cursorpolls);
 }

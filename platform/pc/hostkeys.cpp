@@ -8,6 +8,24 @@ namespace {
 enum { USB_A = 4, USB_Z = 29, USB_1 = 30, USB_SLASH = 56, USB_F1 = 58, USB_F10 = 67, USB_INSERT = 73, USB_UP = 82,
        USB_KP_DIVIDE = 84, USB_KP_PERIOD = 99 };
 
+// The shifts, locks, F11/F12 and the 102nd key: scan codes for the key
+// state, no BIOS code.
+int otherscan(int usage) {
+    switch (usage) {
+        case 224: case 228: return 0x1D;  // left and right Ctrl
+        case 225: return 0x2A;            // left Shift
+        case 229: return 0x36;            // right Shift
+        case 226: case 230: return 0x38;  // left and right Alt
+        case 57: return 0x3A;             // Caps Lock
+        case 83: return 0x45;             // Num Lock
+        case 71: return 0x46;             // Scroll Lock
+        case 68: return 0x57;             // F11
+        case 69: return 0x58;             // F12
+        case 100: return 0x56;            // the key beside the left Shift (non-US backslash)
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 int usbkeyscan(int usage) {
@@ -25,7 +43,7 @@ int usbkeyscan(int usage) {
     if (usage >= USB_F1 && usage <= USB_F10) return SCAN_F1 + (usage - USB_F1);
     if (usage >= USB_INSERT && usage <= USB_UP) return GREY[usage - USB_INSERT];
     if (usage >= USB_KP_DIVIDE && usage <= USB_KP_PERIOD) return KEYPAD[usage - USB_KP_DIVIDE] | PCKEY_KEYPAD;
-    return 0;
+    return otherscan(usage);
 }
 
 uint16_t hostkeycode(int usage, int letter, int state) {

@@ -7,13 +7,14 @@
 QVG_BEGIN_C
 
 // The PC scan code (with PCKEY_KEYPAD for the keypad) of the key at a USB
-// usage: the letters, digits and typing keys, F1 to F10, the grey keys and
-// the keypad; 0 for the others.
+// usage: the letters, digits and typing keys, F1 to F12, the grey keys, the
+// keypad, the shifts and locks; 0 for keys the PC keyboard did not have.
 int usbkeyscan(int usage);
 
 // The BIOS code of a key pressed at a USB usage with the given shift state
-// (platform/pc/pckeys.h). letter is the letter 'a'..'z' the host's layout puts
-// on that key, or 0: a letter key types the layout's letter where it is.
+// (platform/pc/pckeys.h), 0 when the BIOS gives none. letter is the letter
+// 'a'..'z' the host's layout puts on that key, or 0: letters are typed as the
+// layout places them, the rest by position as on the US layout.
 uint16_t hostkeycode(int usage, int letter, int shiftstate);
 
 QVG_END_C

@@ -7,6 +7,11 @@ void windowbegin(void) {}
 void windowend(void) {}
 int windowisopen(void) { return 0; }
 void windowshow(int) {}
+void windowframes(void) {}
+void windowsettitle(const char*) {}
+void windowsetscale(int) {}
+void windowsetfullscreen(int) {}
+void windowsetresizable(int) {}
 void windowpresent(void) {}
 void windowpoll(void) {}
 void windowwait(void) {}

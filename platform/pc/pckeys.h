@@ -3,6 +3,7 @@
 // in the high byte, the ASCII code in the low byte, 0 for extended keys. Keys
 // map as the BIOS maps them for the US layout.
 #include "platform/capi.h"
+#include "platform/pc/keyboard.h"  // the SCAN_ codes
 
 QVG_BEGIN_C
 
@@ -18,26 +19,6 @@ enum {
 // its Enter), which share scan codes with the grey keys.
 enum { PCKEY_KEYPAD = 0x100 };
 
-// Scan codes of the keys the toolkit's users ask for most.
-enum {
-    SCAN_ESC = 0x01,
-    SCAN_BACKSPACE = 0x0E,
-    SCAN_TAB = 0x0F,
-    SCAN_ENTER = 0x1C,
-    SCAN_SPACE = 0x39,
-    SCAN_F1 = 0x3B,
-    SCAN_F10 = 0x44,
-    SCAN_HOME = 0x47,
-    SCAN_UP = 0x48,
-    SCAN_PGUP = 0x49,
-    SCAN_LEFT = 0x4B,
-    SCAN_RIGHT = 0x4D,
-    SCAN_END = 0x4F,
-    SCAN_DOWN = 0x50,
-    SCAN_PGDN = 0x51,
-    SCAN_INSERT = 0x52,
-    SCAN_DELETE = 0x53,
-};
 
 // The code of a key pressed with the given shift state; 0 when function 00h
 // gives nothing for it (a shift key alone, F11, Ctrl+1, ...).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pc/clock.h"
 #include "platform/pc/window.h"
 
 namespace {
@@ -68,6 +69,7 @@ void videosetmode(int newmode) {
         std::memset(memory, 0, sizeof memory);
         videodefaultdac(dac);
         mode = newmode;
+        clockstartretraces();
         windowbegin();
     } else if (newmode == VIDEO_MODE_TEXT) {
         mode = newmode;
@@ -94,5 +96,6 @@ bool videoretrace() { return retraceat(monotonicns()); }
 // A retrace ends where a frame period does.
 void videowaitretrace() {
     sleepuntilns((monotonicns() / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS);
+    windowframes();
     windowshow(SHOW_IF_DUE);
 }

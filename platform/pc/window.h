@@ -8,9 +8,13 @@
 //                        and the program has not asked for none by default
 // A window that cannot be opened is one line on standard error; the program
 // goes on without it.
-// QVG_SCALE=N sets the window's first size to N times 320 x 200 (else the
-// largest multiple that fits the desktop comfortably); QVG_ASPECT=4:3 shows
-// mode 13h's non-square pixels, as a 4:3 monitor did.
+// The program sets the title, scale, full screen and resizing (below); what
+// the user sets from outside wins over it:
+//   QVG_SCALE=N          the window N times 320 x 200 (1..16)
+//   QVG_FULLSCREEN=1|0   full screen on or off
+//   QVG_ASPECT=4:3       mode 13h's non-square pixels, as a 4:3 monitor showed them
+// The first size, unless set, is the largest whole scale whose window fits
+// in the usable desktop (the screen less panels and docks).
 #include "platform/capi.h"
 
 QVG_BEGIN_C
@@ -26,12 +30,25 @@ void windowend(void);    // mode 3: shows the last frame and closes the window
 int windowisopen(void);
 
 // Presenting the surface through the DAC. Frames are those of the simulated
-// 70 Hz retrace: at most one is presented per frame period.
+// 70 Hz retrace: at most one is presented per frame period. Every call takes
+// the window's pending events first.
 enum {
+    SHOW_AT_POLL,    // as SHOW_IF_DUE until windowframes, then never
     SHOW_IF_DUE,     // unless one was presented in this frame period
     SHOW_NEXT_FRAME, // now, or at the start of the next period if one was
 };
 void windowshow(int when);
+// The program marks its frames itself (waitretrace, showscreen): until the
+// window closes, polls that do not wait show no frame, so none shows a
+// drawing half done.
+void windowframes(void);
+
+// Settings from the program, kept for the next window and applied to the
+// open one; the variables above override them.
+void windowsettitle(const char* title);  // NULL or "": the program's name
+void windowsetscale(int scale);          // 1..16; 0: the largest that fits
+void windowsetfullscreen(int on);
+void windowsetresizable(int on);         // 1 at start
 
 // Converts, uploads and renders the surface now, whatever the pacing (for
 // measuring the presentation itself).

@@ -29,11 +29,12 @@
   ['ControlLeft', 'ShiftLeft', 'AltLeft', 'MetaLeft', 'ControlRight', 'ShiftRight', 'AltRight']
     .forEach((code, i) => { usages[code] = 224 + i; });
 
-  const EVENT_KEYDOWN = 1, EVENT_KEYUP = 2, EVENT_PRESS = 3, EVENT_RELEASE = 4;
+  const EVENT_KEYDOWN = 1, EVENT_KEYUP = 2, EVENT_PRESS = 3, EVENT_RELEASE = 4, EVENT_WHEEL = 5, EVENT_BLUR = 6;
   const page = {
     events: [],
     scale: 1,
-    fixedscale: 0,
+    fixedscale: 0,    // from the address: wins over the program's
+    programscale: 0,
     image: null,
     mousex: WIDTH / 2,  // where a mouse driver's reset puts it
     mousey: HEIGHT / 2,
@@ -50,7 +51,7 @@
   }
 
   function fitscale() {
-    if (page.fixedscale) return page.fixedscale;
+    if (page.fixedscale || page.programscale) return page.fixedscale || page.programscale;
     const room = Math.min((window.innerWidth - 32) / WIDTH, (window.innerHeight - 160) / HEIGHT);
     return Math.max(1, Math.min(16, Math.floor(room)));
   }
@@ -81,6 +82,12 @@
   window.addEventListener('resize', resize);
 
   page.begin = () => { canvas.hidden = false; resize(); };
+  page.settitle = (title) => { document.title = title || Module.thisProgram; };
+  page.setscale = (scale) => { page.programscale = scale; resize(); };
+  page.setfullscreen = (on) => {
+    if (on && !document.fullscreenElement && canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  };
 
   // The converted surface (RGBA at pixels in the module's memory) onto the canvas.
   page.present = (heap, pixels) => {
@@ -135,21 +142,30 @@
     page.mousex = Math.max(0, Math.min(WIDTH - 1, Math.floor((e.clientX - r.left) * WIDTH / r.width)));
     page.mousey = Math.max(0, Math.min(HEIGHT - 1, Math.floor((e.clientY - r.top) * HEIGHT / r.height)));
   }
-  const BUTTONS = [1, 4, 2];  // DOM's button numbers: left, middle, right
+  // The driver numbers buttons 0 left, 1 right, 2 middle; DOM 0 left, 1 middle, 2 right.
+  const driverbutton = (e) => (e.button < 3 ? [0, 2, 1][e.button] : -1);
   window.addEventListener('mousemove', (e) => { pointat(e); page.buttons = e.buttons & 7; });
   canvas.addEventListener('mousedown', (e) => {
     e.preventDefault();
     canvas.focus();
+    const button = driverbutton(e);
+    if (button < 0 || page.ended) return;
     pointat(e);
-    page.buttons |= BUTTONS[e.button] || 0;
-    page.events.push([EVENT_PRESS, BUTTONS[e.button] || 0, page.mousex, page.mousey]);
+    page.buttons |= 1 << button;
+    page.events.push([EVENT_PRESS, button, page.mousex, page.mousey]);
   });
   window.addEventListener('mouseup', (e) => {
-    if (!(page.buttons & (BUTTONS[e.button] || 0))) return;
+    const button = driverbutton(e);
+    if (button < 0 || !(page.buttons & (1 << button))) return;
     pointat(e);
-    page.buttons &= ~(BUTTONS[e.button] || 0);
-    page.events.push([EVENT_RELEASE, BUTTONS[e.button] || 0, page.mousex, page.mousey]);
+    page.buttons &= ~(1 << button);
+    if (!page.ended) page.events.push([EVENT_RELEASE, button, page.mousex, page.mousey]);
   });
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (e.deltaY && !page.ended) page.events.push([EVENT_WHEEL, e.deltaY < 0 ? 1 : -1]);
+  }, { passive: false });
+  window.addEventListener('blur', () => page.events.push([EVENT_BLUR]));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // Files chosen or dropped go into the program's folder under their names.

@@ -12,6 +12,8 @@
 #include "platform/pc/dacpixels.h"
 #include "platform/pc/hostkeys.h"
 #include "platform/pc/keybuffer.h"
+#include "platform/pc/keystate.h"
+#include "platform/pc/mousebuttons.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
 
@@ -24,6 +26,7 @@ constexpr std::uint64_t NO_PERIOD = ~0ull;
 
 bool graphics = false;  // the canvas shows the surface (mode 13h was set)
 bool uploaded = false;
+bool programframes = false;  // the program marks its frames: polls show none
 std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
 std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
 std::uint8_t shownpixels[PIXELS];
@@ -31,7 +34,7 @@ std::uint8_t showndac[DAC_REGISTERS * 3];
 alignas(16) std::uint32_t rgba[PIXELS];
 
 // The page's events, one at a time: kind, then three numbers.
-enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE };
+enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE, EVENT_WHEEL, EVENT_BLUR };
 
 EM_JS(int, pagenextevent, (int* fields), { return Module.qvgpage.nextevent(HEAP32, fields); });
 EM_JS(int, pagehasevent, (), { return Module.qvgpage.events.length > 0 ? 1 : 0; });
@@ -40,6 +43,9 @@ EM_JS(void, pagepresent, (const std::uint32_t* pixels), { Module.qvgpage.present
 EM_JS(int, pagemouse, (), { return Module.qvgpage.mouse(); });
 EM_JS(void, pagepointer, (int visible), { Module.qvgpage.pointer(visible); });
 EM_JS(void, pageoffer, (const char* name), { Module.qvgpage.offer(UTF8ToString(name)); });
+EM_JS(void, pagesettitle, (const char* title), { Module.qvgpage.settitle(title ? UTF8ToString(title) : ""); });
+EM_JS(void, pagesetscale, (int scale), { Module.qvgpage.setscale(scale); });
+EM_JS(void, pagesetfullscreen, (int on), { Module.qvgpage.setfullscreen(on); });
 
 bool unchanged() {
     if (!uploaded) return false;
@@ -67,12 +73,32 @@ void present() {
     pagepresent(rgba);
 }
 
+// The page's events into the key state, the BIOS buffer and the mouse counts.
 void take() {
     int fields[3];
     for (int kind; (kind = pagenextevent(fields)) != EVENT_NONE;) {
-        if (kind == EVENT_KEYDOWN) {
-            const std::uint16_t code = hostkeycode(fields[0], fields[1], fields[2]);
-            if (code != 0) keybufferstore(code);
+        switch (kind) {
+            case EVENT_KEYDOWN: {  // a press or one of the browser's repeats
+                keystatepress(usbkeyscan(fields[0]) & 0xFF);
+                if (const std::uint16_t code = hostkeycode(fields[0], fields[1], fields[2])) keybufferstore(code);
+                break;
+            }
+            case EVENT_KEYUP:
+                keystaterelease(usbkeyscan(fields[0]) & 0xFF);
+                break;
+            case EVENT_PRESS:
+            case EVENT_RELEASE:
+                mousebuttonevent(fields[0], kind == EVENT_PRESS, static_cast<std::int16_t>(fields[1]),
+                                 static_cast<std::int16_t>(fields[2]));
+                break;
+            case EVENT_WHEEL:
+                mousewheelevent(fields[0]);
+                break;
+            case EVENT_BLUR:  // the page lost the keyboard: its releases go elsewhere
+                keystatereleaseall();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -88,6 +114,7 @@ void windowbegin(void) {
     }
     graphics = true;
     uploaded = false;
+    programframes = false;
     lastperiod = NO_PERIOD;
     pagebegin();
 }
@@ -103,10 +130,13 @@ int windowisopen(void) { return 1; }
 
 void windowshow(int when) {
     windowpoll();
-    if (!graphics) return;
+    if (!graphics || (when == SHOW_AT_POLL && programframes)) return;
     std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
-    if (period == lastperiod && when == SHOW_IF_DUE) return;
-    if (unchanged()) return;
+    if (period == lastperiod && when != SHOW_NEXT_FRAME) return;
+    if (unchanged()) {
+        lastperiod = period;  // this period's frame is the one shown
+        return;
+    }
     if (period == lastperiod) {
         sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
         period = monotonicns() / RETRACE_PERIOD_NS;
@@ -114,6 +144,15 @@ void windowshow(int when) {
     present();
     lastperiod = period;
 }
+
+void windowframes(void) { programframes = true; }
+
+// The page's title, its scale (unless the address gives one) and full screen
+// (which the browser may refuse outside a click or key).
+void windowsettitle(const char* title) { pagesettitle(title && *title ? title : nullptr); }
+void windowsetscale(int scale) { pagesetscale(scale >= 1 && scale <= 16 ? scale : 0); }
+void windowsetfullscreen(int on) { pagesetfullscreen(on != 0); }
+void windowsetresizable(int) {}
 
 void windowpresent(void) { present(); }
 

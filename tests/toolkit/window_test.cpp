@@ -158,16 +158,21 @@ TEST_F(Window, TheCrtShapeStretchesTheRowsToFourByThree) {
     EXPECT_EQ(sy, SCREEN_HEIGHT - 1);
 }
 
-TEST_F(Window, ADrawingFollowedByAKeyWaitIsShown) {
+TEST_F(Window, AfterWaitretracePollsShowNoFrameTheNextWaitShowsTheWholeDrawing) {
     const unsigned long window = openwindow();
     ASSERT_NE(window, 0u);
     clearscreen(0);
     waitretrace();
+    const Screenshot before = screenshot(window);
     setpalette(5);
     drawscene();
-    keywaiting();  // a poll in the same frame period as the retrace: the frame waits for the next
+    keywaiting();  // polls in this and in later frame periods: the drawing may not be done
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     keywaiting();
+    std::int16_t x, y, buttons;
+    mousestate(&x, &y, &buttons);
+    EXPECT_EQ(screenshot(window).pixels, before.pixels);
+    waitretrace();
     EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
     clearscreen(9);
     showscreen();
