@@ -11,7 +11,7 @@ SHARED ?= OFF
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn.
 WEB_PACKAGES := cmake make emscripten node-acorn
-TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver console-setup-linux fonts-terminus fonts-dejavu-core kbd
+TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver console-setup-linux fonts-terminus fonts-dejavu-core kbd
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 .PHONY: demo test bench build install web clean

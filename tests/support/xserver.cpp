@@ -151,6 +151,44 @@ bool pointershows() {
     return shows;
 }
 
+namespace {
+
+// Whether a window manager says it runs, as EWMH asks it to.
+bool managerruns() {
+    Display* display = opendisplay();
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                         &type, &format, &items, &after, &data) == Success &&
+                      items == 1;
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return runs;
+}
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);  // its notes on a missing configuration
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !managerruns(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!managerruns()) throw std::runtime_error("the window manager did not start");
+}
+
+WindowManager::~WindowManager() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
 WindowWatch::WindowWatch() : display_(opendisplay()) {
     Display* display = static_cast<Display*>(display_);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);

@@ -34,6 +34,19 @@ void askclose(unsigned long window);
 // Whether the pointer's cursor, where it is now, has any pixel that shows.
 bool pointershows();
 
+// A window manager (openbox) on the test server for the length of a scope,
+// for what only a window manager does (full screen); running once made.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    int pid_ = 0;
+};
+
 // Watches the server for windows being created, from now on.
 class WindowWatch {
 public:

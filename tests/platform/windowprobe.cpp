@@ -2,10 +2,15 @@
 //   close MARKER   opens the window and waits for keys until it is closed
 //   draw           draws, waits and polls once each way, back to text mode
 //   eof MARKER     waits for a key on its standard input
+//   frames         a game loop until its window is closed: each frame clears
+//                  the screen, polls, draws the whole screen in one colour
+//                  (2 and 14 in turn) slowly, polling as it goes, and waits
+//                  for the retrace
 // MARKER is a file the program's exit routine writes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
@@ -48,6 +53,23 @@ int main(int argc, char** argv) {
         std::printf("%04x\n", readkey());
         return 0;
     }
-    std::fputs("usage: windowprobe close MARKER | draw | eof MARKER\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "frames") == 0) {
+        graphicsmode();
+        for (int frame = 0;; ++frame) {
+            clearscreen(1);
+            std::int16_t x, y, buttons;
+            mousestate(&x, &y, &buttons);
+            setdrawcolor(frame % 2 ? 14 : 2);
+            for (std::int16_t row = 0; row < SCREEN_HEIGHT; row += 20) {
+                fillrect(0, row, SCREEN_WIDTH - 1, static_cast<std::int16_t>(row + 19));
+                keywaiting();
+                keydown(SCAN_ESC);
+                const timespec pause{0, 2'000'000};  // a drawing that takes longer than a frame period
+                nanosleep(&pause, nullptr);
+            }
+            waitretrace();
+        }
+    }
+    std::fputs("usage: windowprobe close MARKER | draw | eof MARKER | frames\n", stderr);
     return 2;
 }

@@ -16,12 +16,12 @@
 #include "platform/pc/keybuffer.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
+#include "tests/platform/windowtesting.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
 namespace {
 
-const std::string TITLE = "window_tests";
 
 class XServerEnvironment : public ::testing::Environment {
 public:
@@ -37,69 +37,6 @@ public:
     }
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment);
-
-// A scene of many colours and a palette with every register different.
-void drawscene() {
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) screenbase[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(x / 3 + y * 7);
-}
-
-void setpalette(int seed) {
-    std::uint8_t table[768];
-    for (int i = 0; i < 256; ++i) {
-        table[i * 3] = static_cast<std::uint8_t>((i + seed) % 64);
-        table[i * 3 + 1] = static_cast<std::uint8_t>((i * 7 + seed) % 64);
-        table[i * 3 + 2] = static_cast<std::uint8_t>((255 - i + seed * 3) % 64);
-    }
-    setdacrange(0, 255, table);
-}
-
-std::uint32_t dacrgb(std::uint8_t index) {
-    std::uint8_t rgb[3];
-    getdacrange(index, index, rgb);
-    return static_cast<std::uint32_t>(dac6to8(rgb[0])) << 16 | dac6to8(rgb[1]) << 8 | dac6to8(rgb[2]);
-}
-
-// How many pixels of the shot differ from the surface through the DAC, shown
-// at scale with its top-left corner at (left, top) and black all around.
-int mismatches(const Screenshot& shot, int scale, int left, int top) {
-    int wrong = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const int sx = (x - left) / scale, sy = (y - top) / scale;
-            const bool inside = x >= left && y >= top && sx < SCREEN_WIDTH && sy < SCREEN_HEIGHT;
-            const std::uint32_t want = inside ? dacrgb(screenbase[sy * SCREEN_WIDTH + sx]) : 0;
-            if (shot.at(x, y) != want) ++wrong;
-        }
-    return wrong;
-}
-
-// Resizes the window, moved to the screen's corner so that all of it is on
-// the screen, and waits until the server has it at that size.
-void resize(unsigned long window, int width, int height) {
-    xdotool({"windowmove", "--sync", std::to_string(window), "0", "0"});
-    xdotool({"windowsize", "--sync", std::to_string(window), std::to_string(width), std::to_string(height)});
-    for (int i = 0; i < 100; ++i) {
-        waitretrace();
-        if (screenshot(window).width == width) break;
-    }
-    for (int i = 0; i < 5; ++i) waitretrace();
-}
-
-// Each test starts with no window, so that the first graphicsmode opens a new one.
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override { textmode(); }
-    void TearDown() override { textmode(); }
-};
-
-unsigned long openwindow() {
-    graphicsmode();
-    waitretrace();
-    const unsigned long window = findwindow(TITLE);
-    if (window == 0) ADD_FAILURE() << "no window appeared";
-    return window;
-}
 
 TEST_F(Window, ShowsTheSurfaceThroughTheDacAtEachWholeScale) {
     const unsigned long window = openwindow();
@@ -239,11 +176,6 @@ TEST_F(Window, TheBufferKeepsTheFirstSixteenKeys) {
     EXPECT_FALSE(keywaiting());
 }
 
-struct Mouse {
-    std::int16_t x, y, buttons;
-    bool operator==(const Mouse&) const = default;
-};
-
 Mouse mousewhen(const Mouse& expected) {
     Mouse m{};
     for (int i = 0; i < 200; ++i) {
@@ -254,9 +186,6 @@ Mouse mousewhen(const Mouse& expected) {
     return m;
 }
 
-std::ostream& operator<<(std::ostream& out, const Mouse& m) {
-    return out << "(" << m.x << ", " << m.y << ") buttons " << m.buttons;
-}
 
 TEST_F(Window, TheMouseIsInScreenCoordinatesAtEveryScale) {
     const unsigned long window = openwindow();
@@ -317,28 +246,6 @@ TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
     EXPECT_EQ(readtext(marker), "exit routines ran\n");
     EXPECT_EQ(result.err, "");
 }
-
-// Environment variables set for the length of a scope.
-class Variables {
-public:
-    explicit Variables(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (auto& [name, value] : values) {
-                const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            if (value) setenv(name, value, 1);
-            else unsetenv(name);
-        }
-    }
-    ~Variables() {
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(WindowProgram, NoneOpensWhereNoneIsWantedAndNothingIsSaid) {
     WindowWatch watch;
