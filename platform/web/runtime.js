@@ -41,7 +41,7 @@
     buttons: 0,
     ended: false,
     frames: 0,
-    lastframems: 0,
+    frametimes: [],  // ms
   };
   Module.qvgpage = page;
 
@@ -89,13 +89,15 @@
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
 
-  // The converted surface (RGBA at pixels in the module's memory) onto the canvas.
-  page.present = (heap, pixels) => {
+  // The converted surface (RGBA at pixels in the module's memory) onto the
+  // canvas; the frame's time, its conversion included, among the last ones.
+  page.present = (heap, pixels, convertms) => {
     const started = performance.now();
     page.image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
     draw();
     page.image = new ImageData(new Uint8ClampedArray(page.image.data), WIDTH, HEIGHT);  // kept for redrawing
-    page.lastframems = performance.now() - started;
+    page.frametimes.push(convertms + performance.now() - started);
+    if (page.frametimes.length > 1000) page.frametimes.shift();
     if (page.frames++ === 0) window.qvgfirstframe = performance.now();
   };
 

@@ -39,7 +39,8 @@ enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE, EVENT
 EM_JS(int, pagenextevent, (int* fields), { return Module.qvgpage.nextevent(HEAP32, fields); });
 EM_JS(int, pagehasevent, (), { return Module.qvgpage.events.length > 0 ? 1 : 0; });
 EM_JS(void, pagebegin, (), { Module.qvgpage.begin(); });
-EM_JS(void, pagepresent, (const std::uint32_t* pixels), { Module.qvgpage.present(HEAPU8, pixels); });
+EM_JS(void, pagepresent, (const std::uint32_t* pixels, double convertms),
+      { Module.qvgpage.present(HEAPU8, pixels, convertms); });
 EM_JS(int, pagemouse, (), { return Module.qvgpage.mouse(); });
 EM_JS(void, pagepointer, (int visible), { Module.qvgpage.pointer(visible); });
 EM_JS(void, pageoffer, (const char* name), { Module.qvgpage.offer(UTF8ToString(name)); });
@@ -67,10 +68,12 @@ void convert() {
     uploaded = true;
 }
 
+// The page keeps the time of each frame (convert and put) for measuring.
 void present() {
     if (!graphics) return;
+    const double started = emscripten_get_now();
     if (!unchanged()) convert();
-    pagepresent(rgba);
+    pagepresent(rgba, emscripten_get_now() - started);
 }
 
 // The page's events into the key state, the BIOS buffer and the mouse counts.
