@@ -3,7 +3,8 @@
 # make bench  builds and runs the benchmarks beside the peer libraries and tools
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs, the toolkit (static, or shared with SHARED=ON),
-#             its headers, CMake package, qvg.pc and the manual pages
+#             its headers, CMake package, qvg.pc and the manual pages; after
+#             make web, the toolkit for web pages too (CMake package QVGWeb)
 # make web    builds the browser viewer and the examples' pages into build-web/
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -26,6 +27,7 @@ install:
 	cmake -S . -B build -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED) >/dev/null
 	cmake --build build -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build
+	if [ -f build-wasm/cmake_install.cmake ]; then DESTDIR=$(DESTDIR) cmake --install build-wasm --prefix $(PREFIX); fi
 
 demo: build web
 	examples/demo.sh build

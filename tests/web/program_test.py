@@ -4,7 +4,11 @@ scripted keys ends on the native run's screen at scale 1, 2 and 3, real key
 events move it as the window's do, a file dropped on the page is opened, the
 end and the failures are said on the page.
 
-Usage: program_test.py --page BUILT_PAGE_DIR --bin PROGRAMS_DIR --docs DOCS_DIR [unittest options]"""
+A project of its own built with emcmake against the installed package (the
+emscripten tree's install) runs on its page as natively.
+
+Usage: program_test.py --page BUILT_PAGE_DIR --bin PROGRAMS_DIR --docs DOCS_DIR --wasm-build EMSCRIPTEN_TREE
+       [unittest options]"""
 import argparse
 import os
 import shutil
@@ -21,7 +25,7 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-PAGE = BIN = DOCS = None
+PAGE = BIN = DOCS = WASM_BUILD = None
 SCENE = ["SCENE.LIB", "pixels", "SPRITES.SPR", "FONT.VGF"]
 DEMO_KEYS = "right*12 up*14 left*2"  # examples/demo-explore.sh
 STATUS_TOP = 156  # the walk's status line, which blinks, starts here
@@ -157,14 +161,65 @@ class ProgramPage(unittest.TestCase):
         self.assertTrue(text.startswith("The program stopped: "), text)
 
 
+USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
+project(hellopage C CXX)
+find_package(QVGWeb REQUIRED)
+qvg_add_web_program(hello SOURCES hello.c DATA GAME.LIB ARGS GAME.LIB letters.vgf hello.png)
+"""
+
+
+class InstalledPackage(unittest.TestCase):
+    """A project of its own, built with emcmake against the installed package, on its page."""
+
+    def test_the_c_example_on_its_page_draws_as_natively(self):
+        work = tempfile.mkdtemp(prefix="program-package-")
+        try:
+            self.check(work)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def check(self, work):
+        quiet = {"check": True, "stdout": subprocess.PIPE, "stderr": subprocess.STDOUT, "timeout": 600}
+        prefix, project = os.path.join(work, "prefix"), os.path.join(work, "project")
+        subprocess.run(["cmake", "--install", WASM_BUILD, "--prefix", prefix], **quiet)
+        os.mkdir(project)
+        shutil.copy(os.path.join(os.path.dirname(DOCS), "examples", "hello.c"), project)
+        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+            f.write(USER_PROJECT)
+        for step in (["makesprites", "letters.spr"], ["glyphmill", "letters.spr", "letters.vgf"],
+                     ["HOARD", "GAME.LIB", "+letters.vgf"], ["hello", "GAME.LIB", "letters.vgf", "native.png"]):
+            subprocess.run([os.path.join(BIN, step[0]), *step[1:]], cwd=project, env={**os.environ, "QVG_DISPLAY": "none"},
+                           **quiet)
+        env = {**os.environ, "NODE_PATH": "/usr/share/nodejs"}
+        build = os.path.join(project, "build")
+        subprocess.run(["emcmake", "cmake", "-S", project, "-B", build, "-DCMAKE_BUILD_TYPE=MinSizeRel",
+                        "-DQVGWeb_DIR=" + os.path.join(prefix, "lib", "cmake", "QVGWeb")], env=env, **quiet)
+        subprocess.run(["cmake", "--build", build], env=env, **quiet)
+        server = browser.PageServer(build)
+        page = browser.Browser()
+        try:
+            page.driver.get(server.url + "hello.html")
+            WebDriverWait(page.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+            status = page.js("return document.getElementById('status').textContent")
+            shown = page.canvas("screen")
+        finally:
+            page.quit()
+            server.stop()
+        self.assertEqual(status, "The program ended (exit status 0).")
+        wanted = browser.pngpixels(os.path.join(project, "native.png"))
+        self.assertEqual(list(shown.resize(wanted.size, Image.NEAREST).getdata()), list(wanted.getdata()))
+
+
 def main():
-    global PAGE, BIN, DOCS
+    global PAGE, BIN, DOCS, WASM_BUILD
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--docs", required=True)
+    parser.add_argument("--wasm-build", required=True)
     options, rest = parser.parse_known_args()
-    PAGE, BIN, DOCS = (os.path.abspath(p) for p in (options.page, options.bin, options.docs))
+    PAGE, BIN, DOCS, WASM_BUILD = (os.path.abspath(p) for p in (options.page, options.bin, options.docs,
+                                                                 options.wasm_build))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
