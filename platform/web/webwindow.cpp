@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/pc/dacpixels.h"
 #include "platform/pc/hostkeys.h"
 #include "platform/pc/keybuffer.h"
 #include "platform/pc/keystate.h"
 #include "platform/pc/mousebuttons.h"
+#include "platform/pc/shownframe.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
 
@@ -25,12 +25,9 @@ constexpr int PIXELS = WIDTH * HEIGHT;
 constexpr std::uint64_t NO_PERIOD = ~0ull;
 
 bool graphics = false;  // the canvas shows the surface (mode 13h was set)
-bool uploaded = false;
 bool programframes = false;  // the program marks its frames: polls show none
 std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
 std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
-std::uint8_t shownpixels[PIXELS];
-std::uint8_t showndac[DAC_REGISTERS * 3];
 alignas(16) std::uint32_t rgba[PIXELS];
 
 // The page's events, one at a time: kind, then three numbers.
@@ -48,31 +45,21 @@ EM_JS(void, pagesettitle, (const char* title), { Module.qvgpage.settitle(title ?
 EM_JS(void, pagesetscale, (int scale), { Module.qvgpage.setscale(scale); });
 EM_JS(void, pagesetfullscreen, (int on), { Module.qvgpage.setfullscreen(on); });
 
-bool unchanged() {
-    if (!uploaded) return false;
-    std::uint8_t dac[DAC_REGISTERS * 3];
-    videogetdacblock(0, DAC_REGISTERS, dac);
-    return std::memcmp(videomemory(), shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0;
-}
-
 // The window's conversion, its colours in the canvas's byte order (red first).
 void convert() {
     std::uint8_t dac[DAC_REGISTERS * 3];
-    videogetdacblock(0, DAC_REGISTERS, dac);
+    shownframekeep(dac);
     std::uint32_t colours[DAC_REGISTERS];
     dactoxrgb(dac, colours);
     for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
     indexedtoxrgb(videomemory(), PIXELS, colours, rgba);
-    std::memcpy(shownpixels, videomemory(), PIXELS);
-    std::memcpy(showndac, dac, sizeof dac);
-    uploaded = true;
 }
 
 // The page keeps the time of each frame (convert and put) for measuring.
 void present() {
     if (!graphics) return;
     const double started = emscripten_get_now();
-    if (!unchanged()) convert();
+    if (!shownframeunchanged()) convert();
     pagepresent(rgba, emscripten_get_now() - started);
 }
 
@@ -116,7 +103,7 @@ void windowbegin(void) {
         (void)registered;
     }
     graphics = true;
-    uploaded = false;
+    shownframeforget();
     programframes = false;
     lastperiod = NO_PERIOD;
     pagebegin();
@@ -136,7 +123,7 @@ void windowshow(int when) {
     if (!graphics || (when == SHOW_AT_POLL && programframes)) return;
     std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
     if (period == lastperiod && when != SHOW_NEXT_FRAME) return;
-    if (unchanged()) {
+    if (shownframeunchanged()) {
         lastperiod = period;  // this period's frame is the one shown
         return;
     }
