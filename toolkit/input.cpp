@@ -14,10 +14,6 @@ void mousestate(int16_t* x, int16_t* y, int16_t* buttons) {
 
 void mousepointer(int on) { windowpointer(on); }
 
-int keydown(int scan) { return keyisdown(scan); }
-
-int keypressed(int scan) { return keytakepresses(scan); }
-
 int mousepresses(int button, int16_t* x, int16_t* y) {
     windowshow(SHOW_AT_POLL);
     return mousebuttontake(button, 1, x, y);

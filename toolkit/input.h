@@ -7,7 +7,7 @@
 // window's events, and shows the screen when a frame is due only in a program
 // that never calls waitretrace or showscreen (see toolkit/graphics.h).
 #include "platform/capi.h"
-#include "platform/pc/keyboard.h"  // keywaiting: a key waits, and stays there
+#include "platform/pc/keyboard.h"  // keywaiting, keydown, keypressed, SCAN_ codes
 
 QVG_BEGIN_C
 
@@ -49,14 +49,8 @@ void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 // Shows (1, the default) or hides (0) the host's pointer over the window.
 void mousepointer(int on);
 
-// --- Held keys, by scan code (SCAN_ in platform/pc/keyboard.h), as a
-// keyboard interrupt handler keeps them. From the window, press and release
-// come by physical key, whatever the layout; the key codes go on to readkey
-// as ever. From a terminal, which sends no releases, a key counts as down
-// from its code until no repeat of it came for 500 ms (the terminal's keys go
-// to this table from the first call of these on).
-int keydown(int scan);     // 1 while the key is down
-int keypressed(int scan);  // its presses since the last keypressed for it
+// --- Held keys: keydown(scan) and keypressed(scan), with the SCAN_ codes, in
+// platform/pc/keyboard.h (included above).
 
 // --- Mouse buttons as the mouse driver counts them (interrupt 33h functions
 // 05h and 06h): the presses, or releases, of a button since the last such

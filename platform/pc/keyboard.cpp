@@ -1,5 +1,6 @@
 #include "platform/pc/keyboard.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/pc/clock.h"
@@ -10,14 +11,17 @@
 
 namespace {
 
-// Key-state calls between two looks at the clock, and the time between polls
-// they make themselves: a game loop's waitretrace polls every frame, so a loop
-// on keyisdown alone costs a clock reading now and then and a poll a frame.
-constexpr int CALLS_PER_CLOCK_LOOK = 32;
+// A poll of keydown's own when none came for this long. Reading the clock
+// costs more than a look at the table: a tight loop reads it every few calls
+// only (up to LOOK_EVERY_MOST), a slow loop at every call.
 constexpr std::uint32_t POLL_EVERY_MS = 10;
+constexpr int LOOK_EVERY_MOST = 64;
 
 bool fromterminal = false;  // the terminal's keys go to the key state
-int untilclocklook = 0;
+int untillook = 0;
+int lookevery = 1;
+bool polled = false;
+std::uint32_t lastlook = 0;
 std::uint32_t lastpoll = 0;
 
 // Takes every key the terminal has, into the BIOS buffer and the key state.
@@ -38,13 +42,17 @@ void keystatepoll() {
     }
 }
 
-void pollnowandthen() {
-    if (--untilclocklook > 0) return;
-    untilclocklook = CALLS_PER_CLOCK_LOOK;
+void lookatclock() {
     const std::uint32_t now = clockms();
-    if (now - lastpoll < POLL_EVERY_MS && lastpoll != 0) return;
-    lastpoll = now;
-    keystatepoll();
+    lookevery = now == lastlook ? std::min(lookevery * 2, LOOK_EVERY_MOST) : 1;
+    lastlook = now;
+    if (!polled || now - lastpoll >= POLL_EVERY_MS) {
+        polled = true;
+        lastpoll = now;
+        keystatepoll();
+    }
+    keystateexpire(now);
+    untillook = fromterminal && !windowisopen() ? 1 : lookevery;  // terminal keys go up by the clock
 }
 
 }  // namespace
@@ -76,12 +84,12 @@ uint16_t keyboardread(void) {
 
 int keyboardstore(uint16_t code) { return keybufferstore(code); }
 
-int keyisdown(int scan) {
-    pollnowandthen();
-    return keystateisdown(scan, fromterminal ? clockms() : 0);
+int keydown(int scan) {
+    if (--untillook <= 0) lookatclock();
+    return static_cast<unsigned>(scan) < KEYSTATE_SCANS ? keystatedown[scan] : 0;
 }
 
-int keytakepresses(int scan) {
-    pollnowandthen();
+int keypressed(int scan) {
+    if (--untillook <= 0) lookatclock();
     return keystatetakepresses(scan);
 }

@@ -40,14 +40,16 @@ uint16_t keyboardread(void);
 // it had been typed. 1 when stored, 0 when the buffer is full.
 int keyboardstore(uint16_t code);
 
-// The key state (platform/pc/keystate.h) by scan code 1..127: whether the key
-// is down, and its presses since the last keytakepresses for it. The table is
-// as of the last poll (any window or keyboard call); these calls poll
-// themselves when no poll came for a while, so that a loop on them alone sees
-// keys too. Without a window the keys come from the terminal, from the first
-// of these calls on: each key's code also goes to the BIOS buffer, and the key
-// counts as down until no repeat of it came for 500 ms.
-int keyisdown(int scan);
-int keytakepresses(int scan);
+// Held keys by scan code (SCAN_ above), as a keyboard interrupt handler keeps
+// them: keydown is 1 while the key is down, keypressed gives its presses
+// since the last keypressed for it. From the window, press and release come
+// by physical key, whatever the layout; from a terminal, which sends no
+// releases, a key counts as down from its code until no repeat of it came for
+// 500 ms (the terminal's keys go to the table, and on to the BIOS buffer, from
+// the first of these calls on). The table is as of the last poll (any window
+// or keyboard call); these calls poll themselves when none came for 10 ms, so
+// that a loop on them alone sees keys too.
+int keydown(int scan);
+int keypressed(int scan);
 
 QVG_END_C

@@ -1,15 +1,18 @@
 #include "platform/pc/keystate.h"
 
+uint8_t keystatedown[KEYSTATE_SCANS];
+
 namespace {
 
 struct Key {
-    bool down = false;        // from a source with releases
-    bool typed = false;       // from a terminal, until heldtill
+    bool down = false;   // from a source with releases
+    bool typed = false;  // from a terminal, until heldtill
     std::uint32_t heldtill = 0;
-    std::uint16_t presses = 0;  // saturates, as a counter of the time would not wrap
+    std::uint16_t presses = 0;  // saturates rather than wrap to 0
 };
 
 Key keys[KEYSTATE_SCANS];
+bool anytyped = false;
 
 bool valid(int scan) { return scan > 0 && scan < KEYSTATE_SCANS; }
 
@@ -20,35 +23,56 @@ void count(Key& key) {
     if (key.presses < 0xFFFF) ++key.presses;
 }
 
+void mirror(int scan) { keystatedown[scan] = keys[scan].down || keys[scan].typed; }
+
 }  // namespace
 
 void keystatepress(int scan) {
     if (!valid(scan)) return;
     Key& key = keys[scan];
-    if (!key.down) count(key);
+    if (!key.down && !key.typed) count(key);
     key.down = true;
+    mirror(scan);
 }
 
 void keystaterelease(int scan) {
-    if (valid(scan)) keys[scan].down = false;
+    if (!valid(scan)) return;
+    keys[scan].down = false;
+    mirror(scan);
 }
 
 void keystatereleaseall(void) {
-    for (Key& key : keys) key.down = false;
+    for (int scan = 1; scan < KEYSTATE_SCANS; ++scan) keystaterelease(scan);
 }
 
 void keystatetyped(int scan, uint32_t nowms) {
     if (!valid(scan)) return;
+    keystateexpire(nowms);
     Key& key = keys[scan];
-    if (!(key.typed && before(nowms, key.heldtill)) && !key.down) count(key);
+    if (!key.typed && !key.down) count(key);
     key.typed = true;
     key.heldtill = nowms + KEYSTATE_TERMINAL_HOLD_MS;
+    anytyped = true;
+    mirror(scan);
+}
+
+void keystateexpire(uint32_t nowms) {
+    if (!anytyped) return;
+    anytyped = false;
+    for (int scan = 1; scan < KEYSTATE_SCANS; ++scan) {
+        Key& key = keys[scan];
+        if (key.typed && !before(nowms, key.heldtill)) {
+            key.typed = false;
+            mirror(scan);
+        }
+        anytyped = anytyped || key.typed;
+    }
 }
 
 int keystateisdown(int scan, uint32_t nowms) {
     if (!valid(scan)) return 0;
-    const Key& key = keys[scan];
-    return key.down || (key.typed && before(nowms, key.heldtill));
+    keystateexpire(nowms);
+    return keystatedown[scan];
 }
 
 int keystatetakepresses(int scan) {

@@ -23,8 +23,13 @@ void keystatereleaseall(void);  // the source lost the keyboard (focus gone)
 // From a terminal: a code of the key arrived at nowms (any clock in ms).
 void keystatetyped(int scan, uint32_t nowms);
 
+// Terminal keys with no repeat for KEYSTATE_TERMINAL_HOLD_MS go up at nowms.
+void keystateexpire(uint32_t nowms);
 // Whether the key is down at nowms (on the same clock as keystatetyped).
 int keystateisdown(int scan, uint32_t nowms);
+// By scan code, 1 while down: as of the last entry point or keystateexpire
+// (what a program's table read gives; 0 for scan code 0).
+extern uint8_t keystatedown[KEYSTATE_SCANS];
 // The presses since the last call for this key; the count starts again at 0.
 int keystatetakepresses(int scan);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -36,17 +37,31 @@ bool keyappears() {
     return false;
 }
 
+// A pseudo-terminal in raw mode: the end the test types into, and the terminal.
+struct Terminal {
+    int master = -1;
+    int terminal = -1;
+    Terminal() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(terminal, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(terminal, TCSANOW, &raw);
+    }
+    ~Terminal() {
+        close(terminal);
+        close(master);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+};
+
 TEST(Keyboard, AKeyWaitingOnTheTerminalIsSeenAndLeftThere) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios raw{};
-    tcgetattr(terminal, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(terminal, TCSANOW, &raw);
+    Terminal t;
+    ASSERT_GE(t.terminal, 0);
+    const int master = t.master, terminal = t.terminal;
     {
         StandardInput input(terminal);
         EXPECT_FALSE(keywaiting());
@@ -58,8 +73,40 @@ TEST(Keyboard, AKeyWaitingOnTheTerminalIsSeenAndLeftThere) {
         EXPECT_EQ(key, 'k');
         EXPECT_FALSE(keywaiting());
     }
-    close(terminal);
-    close(master);
+}
+
+// Polls keydown until it gives the value, at most five seconds.
+bool keybecomes(int scan, int down) {
+    for (int i = 0; i < 5000; ++i) {
+        if (keydown(scan) == down) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(Keyboard, ATerminalKeyHeldThroughRepeatsIsDownThenUpHalfASecondAfterTheLast) {
+    Terminal t;
+    ASSERT_GE(t.terminal, 0);
+    StandardInput input(t.terminal);
+    keypressed(SCAN_D);
+    std::uint64_t lastrepeat = 0;
+    for (int i = 0; i < 8; ++i) {  // a held key, as the terminal's repeats bring it
+        ASSERT_EQ(write(t.master, "d", 1), 1);
+        lastrepeat = monotonicns();
+        EXPECT_TRUE(keybecomes(SCAN_D, 1)) << "repeat " << i;
+        EXPECT_FALSE(keydown(SCAN_F));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_GE(keypressed(SCAN_D), 1);
+    EXPECT_TRUE(keybecomes(SCAN_D, 0));
+    EXPECT_GE(monotonicns() - lastrepeat, 500'000'000u);  // never sooner, however loaded the machine
+    // Each code went on to the BIOS buffer as well.
+    int codes = 0;
+    while (keywaiting()) {
+        EXPECT_EQ(keyboardread(), 0x2064);
+        ++codes;
+    }
+    EXPECT_EQ(codes, 8);
 }
 
 TEST(Keyboard, InputThatIsNoTerminalNeverHasAKey) {

@@ -17,7 +17,7 @@ using Screen = std::vector<std::uint8_t>;
 Screen screen() { return {screenbase, screenbase + SCREEN_BYTES}; }
 
 int polls = 0;
-bool keydown = false;
+bool keyready = false;
 std::vector<Screen> seen;
 
 }  // namespace
@@ -25,7 +25,7 @@ std::vector<Screen> seen;
 bool keywaiting() {
     ++polls;
     seen.push_back(screen());
-    return keydown;
+    return keyready;
 }
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < SCREEN_BYTES; ++i) screenbase[i] = static_cast<std::uint8_t>(i * 13 + i / 320);
         before = screen();
         polls = 0;
-        keydown = false;
+        keyready = false;
         seen.clear();
         cursorrows(0, 0);
         setcursorpolls(0);
@@ -95,7 +95,7 @@ TEST_F(Cursor, EachWaitPollsUpToCursorpollsTimesAndEndsAtAWaitingKey) {
     for (Case c : {Case{0, false, 2}, Case{-7, false, 2}, Case{1, false, 2}, Case{5, false, 10}, Case{5, true, 2},
                    Case{30000, true, 2}}) {
         SetUp();
-        keydown = c.key;
+        keyready = c.key;
         setcursorpolls(static_cast<std::int16_t>(c.cursorpolls));
         blinkcursor();
         EXPECT_EQ(polls, c.polls) << c.cursorpolls;
