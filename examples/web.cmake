@@ -14,6 +14,7 @@ add_custom_command(OUTPUT ${scene}/SCENE.LIB
   COMMAND ${CMAKE_COMMAND} -E chdir ${scene} ${QVG_HOST_BIN}/makesprites SPRITES.SPR
   COMMAND ${CMAKE_COMMAND} -E chdir ${scene} ${QVG_HOST_BIN}/glyphmill SPRITES.SPR FONT.VGF
   COMMAND ${CMAKE_COMMAND} -E chdir ${scene} ${QVG_HOST_BIN}/HOARD SCENE.LIB +SPRITES.SPR +FONT.VGF +$Pixels
+  DEPENDS ${QVG_HOST_BIN}/makesprites ${QVG_HOST_BIN}/glyphmill ${QVG_HOST_BIN}/HOARD
   COMMENT "The library scene's data" VERBATIM)
 
 add_library(libraryscene STATIC libraryscene.cpp)
