@@ -143,6 +143,21 @@ class ProgramPage(unittest.TestCase):
         self.assertEqual([ended, text], ["exit", "The program ended (exit status 1)."])
         self.assertEqual(output, message)
 
+    def test_a_trap_in_the_running_loop_is_said_over_the_last_screen(self):
+        self.open(address(self.server, "explore.html", SCENE, scale=1))
+        self.waitframes()
+        self.js("Module.qvgpage.nextevent = () => { throw new WebAssembly.RuntimeError('unreachable'); }")
+        ended, text, error, _ = self.waitend()
+        self.assertEqual([ended, error], ["trap", True])
+        self.assertIn("unreachable", text)
+        shown = self.screen()
+        box = (0, 0, 320, STATUS_TOP)  # the scene as the walk drew it, its ball where it started
+        self.assertEqual(list(shown.crop(box).getdata()), list(self.startscreen().crop(box).getdata()))
+
+    def startscreen(self):
+        native(self.work, *SCENE, "--keys", "", "--save", "start.png")  # Esc at once
+        return browser.pngpixels(os.path.join(self.work, "start.png"))
+
     def test_a_module_that_cannot_start_is_said_not_blank(self):
         broken = os.path.join(self.work, "broken")
         os.mkdir(broken)
