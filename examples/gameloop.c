@@ -1,0 +1,104 @@
+/* A game loop on the toolkit, in C: the ship flies while the arrow keys are
+ * held (two at once fly diagonally), a click on the saucer scores and sends it
+ * elsewhere, a line of text counts the frames, the hits and the frames the
+ * loop missed; Esc ends. Sprites and font come out of a library.
+ *
+ *   gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]
+ *
+ * --frames ends after N frames; --save writes the last frame as a PNG. At the
+ * end it prints the frames, the hits and where the ship is. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <qvg/qvg.h>
+
+enum {
+    SHIP = 1, /* the sprites' slots */
+    SAUCER = 4,
+    SPEED = 2, /* pixels per frame */
+    TOP = 20,  /* the text line above the field */
+    SKY = 240, /* colours of our own, above the sprites' */
+    INK = 241,
+};
+
+static int clampto(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+static int inside(int x, int y, int left, int top, const Block* block) {
+    return x >= left && y >= top && x < left + blockwidth(block) && y < top + blockheight(block);
+}
+
+int main(int argc, char** argv) {
+    long frames = 0; /* 0: until Esc */
+    const char* save = NULL;
+    for (int i = 4; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--frames") == 0) frames = strtol(argv[i + 1], NULL, 10);
+        else if (strcmp(argv[i], "--save") == 0) save = argv[i + 1];
+    }
+    if (argc < 4 || argc % 2 != 0 || frames < 0) {
+        fprintf(stderr, "usage: gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]\n");
+        return 2;
+    }
+    setlibfile(argv[1]);
+    if (libmembersize(argv[2]) < 0 || libmembersize(argv[3]) < 0) { /* ask first: loads end the program */
+        fprintf(stderr, "gameloop: no %s or %s in %s\n", argv[2], argv[3], argv[1]);
+        return 1;
+    }
+    setwindowtitle("gameloop");
+    graphicsmode();
+    Palette palette = {0};
+    SpriteTable sprites = {0};
+    loadspritefile(palette, argv[2], sprites);
+    uint32_t fontsize = 0;
+    uint8_t* fontbytes = lib2buf(argv[3], &fontsize);
+    FontImage font = {fontbytes, fontsize};
+    if (!sprites[SHIP] || !sprites[SAUCER]) {
+        textmode();
+        fprintf(stderr, "gameloop: %s lacks sprites %d and %d\n", argv[2], SHIP, SAUCER);
+        return 1;
+    }
+    putrgb(SKY, 2, 4, 18, palette);
+    putrgb(INK, 63, 63, 50, palette);
+    setdacrange(0, 255, palette);
+    texttransparency(0);
+    textforecolor(INK);
+
+    const int shipw = blockwidth(sprites[SHIP]), shiph = blockheight(sprites[SHIP]);
+    int shipx = 40, shipy = 90, saucerx = 240, saucery = 60, hits = 0;
+    const uint32_t firstretrace = retracecount();
+    long frame = 0;
+    char line[80];
+    /* A tap of Esc shorter than a frame is no key down at any frame's look,
+     * but it is a press since the last one. */
+    while (!keypressed(SCAN_ESC) && (frames == 0 || frame < frames)) {
+        /* Keys held now, not key codes: Right and Up together fly up and right. */
+        shipx = clampto(shipx + SPEED * (keydown(SCAN_RIGHT) - keydown(SCAN_LEFT)), 0, SCREEN_WIDTH - shipw);
+        shipy = clampto(shipy + SPEED * (keydown(SCAN_DOWN) - keydown(SCAN_UP)), TOP, SCREEN_HEIGHT - shiph);
+        /* Every press since the last frame counts, however short. */
+        int16_t mx = 0, my = 0;
+        if (mousepresses(MOUSE_LEFT, &mx, &my) > 0 && inside(mx, my, saucerx, saucery, sprites[SAUCER])) {
+            ++hits;
+            saucerx = (saucerx + 97) % (SCREEN_WIDTH - 32);
+            saucery = TOP + (saucery + 53) % (SCREEN_HEIGHT - TOP - 16);
+        }
+
+        clearscreen(SKY);
+        drawblock((int16_t)saucerx, (int16_t)saucery, sprites[SAUCER], 1);
+        drawblock((int16_t)shipx, (int16_t)shipy, sprites[SHIP], 1);
+        const long missed = (long)(retracecount() - firstretrace) - frame;
+        snprintf(line, sizeof line, "frame %ld  hits %d  missed %ld", frame, hits, missed > 0 ? missed : 0);
+        drawtext(4, 2, line, &font);
+        waitretrace(); /* the frame shows here, whole */
+        ++frame;
+    }
+    printf("frames %ld hits %d ship %d,%d\n", frame, hits, shipx, shipy);
+    int status = 0;
+    if (save && !savescreen(save)) {
+        fprintf(stderr, "gameloop: cannot write %s\n", save);
+        status = 1;
+    }
+    textmode();
+    releasesprites(sprites);
+    heapfree(fontbytes);
+    return status;
+}
