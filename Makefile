@@ -10,8 +10,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
-# The viewer page: Debian's emscripten, whose optimiser needs node-acorn.
-WEB_PACKAGES := cmake make emscripten node-acorn
+# The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
+# game loop's page takes a console font.
+WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
 TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver console-setup-linux fonts-terminus fonts-dejavu-core kbd
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
@@ -35,7 +36,7 @@ demo: build web
 # The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'
 # pages (NAME.html, .js, .wasm, .data) land in build-web/; the emscripten build
 # tree is build-wasm/. The pages' data is made by the desktop programs in build/.
-WEB_HOST_PROGRAMS := makesprites glyphmill HOARD
+WEB_HOST_PROGRAMS := makesprites glyphmill HOARD qvg
 web:
 	@scripts/need-packages.sh $(BUILD_PACKAGES) $(WEB_PACKAGES)
 	cmake -S . -B build -DQVG_TESTS=OFF >/dev/null

@@ -2,7 +2,8 @@
 this build's native programs: the interactive walk driven by the demo's
 scripted keys ends on the native run's screen at scale 1, 2 and 3, real key
 events move it as the window's do, a file dropped on the page is opened, the
-end and the failures are said on the page.
+end and the failures are said on the page; the game loop flies diagonally on
+two held keys and counts a click.
 
 A project of its own built with emcmake against the installed package (the
 emscripten tree's install) runs on its page as natively.
@@ -174,6 +175,64 @@ class ProgramPage(unittest.TestCase):
         self.assertEqual(ended, "trap")
         self.assertTrue(error)
         self.assertTrue(text.startswith("The program stopped: "), text)
+
+
+class GameLoopPage(unittest.TestCase):
+    """The game-loop example: held keys and clicks reach its key table and mouse counts."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.PageServer(PAGE)
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+
+    def start(self):
+        self.browser.driver.get(self.server.url + "gameloop.html?scale=1")
+        self.framesafter(1)
+
+    def framesafter(self, count):
+        """Waits until the page has shown count more frames than now (the loop's frames all differ)."""
+        target = count + (self.browser.js("return Module.qvgpage ? Module.qvgpage.frames : 0") or 0)
+        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script(
+            "return Module.qvgpage.frames >= arguments[0]", target))
+
+    def keys(self, kind, *codes):
+        """Key events of one turn of the page, as a keyboard delivers keys pressed together."""
+        self.browser.js("""for (const code of arguments[1])
+                             window.dispatchEvent(new KeyboardEvent(arguments[0], { code, key: code, bubbles: true }));""",
+                        kind, list(codes))
+
+    def result(self):
+        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+        words = self.browser.js("return document.getElementById('output').textContent").split()
+        self.assertEqual(words[0::2][:3], ["frames", "hits", "ship"], words)
+        x, y = (int(v) for v in words[5].split(","))
+        return int(words[3]), x, y
+
+    def test_two_held_arrows_fly_the_ship_diagonally(self):
+        self.start()
+        self.keys("keydown", "ArrowRight", "ArrowDown")  # held: no keyup until later
+        self.framesafter(12)
+        self.keys("keyup", "ArrowRight", "ArrowDown")
+        self.framesafter(2)
+        ActionChains(self.browser.driver).send_keys(Keys.ESCAPE).perform()
+        hits, x, y = self.result()
+        self.assertEqual(hits, 0)
+        self.assertGreaterEqual(x - 40, 2 * 12)  # from 40,90 at 2 pixels a frame
+        self.assertEqual(x - 40, y - 90)
+
+    def test_a_click_on_the_saucer_is_counted(self):
+        self.start()
+        canvas = self.browser.driver.find_element("id", "screen")
+        # The saucer starts at 240,60; offsets are from the canvas's centre (160,100 at scale 1).
+        ActionChains(self.browser.driver).move_to_element_with_offset(canvas, 247 - 160, 64 - 100).click().perform()
+        self.framesafter(2)
+        ActionChains(self.browser.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertEqual(self.result(), (1, 40, 90))
 
 
 USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
