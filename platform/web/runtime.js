@@ -113,7 +113,12 @@
 
   // A file the program wrote, handed to the browser as a download.
   page.offer = (name) => {
-    const bytes = FS.readFile(name);
+    let bytes;
+    try {
+      bytes = FS.readFile(name);
+    } catch (e) {
+      return;  // saved under a name the page cannot read back: the program's file stands
+    }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     link.download = name.split('/').pop();
