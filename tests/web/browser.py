@@ -8,6 +8,7 @@ import os
 import shutil
 import tempfile
 import threading
+import unittest
 
 from PIL import Image
 from selenium import webdriver
@@ -168,6 +169,25 @@ class Browser:
         if not width:
             return None
         return Image.frombytes("RGBA", (width, height), base64.b64decode(data))
+
+
+class PageCase(unittest.TestCase):
+    """Tests of one class sharing a scratch folder, a server of the page folder
+    PageCase.folder (set once the command line is read) and a browser."""
+    folder = None
+    prefix = "page-test-"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix=cls.prefix)
+        cls.server = PageServer(PageCase.folder)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
 
 
 def pngpixels(data):

@@ -50,23 +50,17 @@ def makescene(work):
         subprocess.run([os.path.join(BIN, step[0]), *step[1:]], cwd=work, check=True, stdout=subprocess.DEVNULL)
 
 
-class ProgramPage(unittest.TestCase):
+class ProgramPage(browser.PageCase):
+    prefix = "program-test-"
+
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="program-test-")
+        super().setUpClass()
         makescene(cls.work)
-        cls.server = browser.PageServer(PAGE)
-        cls.browser = browser.Browser()
         cls.downloads = os.path.join(cls.work, "downloads")
         os.mkdir(cls.downloads)
         cls.browser.downloadto(cls.downloads)
         cls.expected = browser.pngpixels(os.path.join(DOCS, "explore.png"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.work, ignore_errors=True)
 
     def js(self, script, *args):
         return self.browser.js(script, *args)
@@ -177,18 +171,8 @@ class ProgramPage(unittest.TestCase):
         self.assertTrue(text.startswith("The program stopped: "), text)
 
 
-class GameLoopPage(unittest.TestCase):
+class GameLoopPage(browser.PageCase):
     """The game-loop example: held keys and clicks reach its key table and mouse counts."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = browser.PageServer(PAGE)
-        cls.browser = browser.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
 
     def start(self):
         self.browser.driver.get(self.server.url + "gameloop.html?scale=1")
@@ -294,6 +278,7 @@ def main():
     options, rest = parser.parse_known_args()
     PAGE, BIN, DOCS, WASM_BUILD = (os.path.abspath(p) for p in (options.page, options.bin, options.docs,
                                                                  options.wasm_build))
+    browser.PageCase.folder = PAGE
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
