@@ -46,6 +46,19 @@ int tildescan(int number) {
 
 uint16_t keycode(int scan, int state) { return scan ? pckeycode(scan, state) : 0; }
 
+// The key of a CSI sequence's final byte: xterm's and VT220's, and rxvt's
+// own forms: ^ for Ctrl and @ for Ctrl+Shift with a "number ~" key, a to d
+// for Shift with an arrow.
+uint16_t finalkey(uint8_t final, int number, int state) {
+    switch (final) {
+        case '~': return keycode(tildescan(number), state);
+        case '^': return keycode(tildescan(number), PCKEY_CTRL);
+        case '@': return number ? keycode(tildescan(number), PCKEY_CTRL | PCKEY_SHIFT) : 0;
+        case 'a': case 'b': case 'c': case 'd': return keycode(letterscan(final - 'a' + 'A'), PCKEY_SHIFT);
+        default: return keycode(letterscan(final), state);
+    }
+}
+
 // ESC [ ...: parameters, then a final byte 40h..7Eh. *code 0 for unknown ones.
 size_t csi(const uint8_t* bytes, size_t count, uint16_t* code) {
     if (count > 2 && bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A..E
@@ -61,11 +74,13 @@ size_t csi(const uint8_t* bytes, size_t count, uint16_t* code) {
             if (which < 2 && parameters[which] < 1000) parameters[which] = parameters[which] * 10 + (b - '0');
         } else if (b == ';') {
             ++which;
+        } else if (b == '$' && which == 0 && i > 2) {  // rxvt's Shift with a "number ~" key
+            *code = keycode(tildescan(parameters[0]), PCKEY_SHIFT);
+            return i + 1;
         } else if (b >= 0x20 && b <= 0x3F) {
             // other parameter and intermediate bytes: kept going, not used
         } else if (b >= 0x40 && b <= 0x7E) {
-            const int state = shiftstate(parameters[1]);
-            *code = b == '~' ? keycode(tildescan(parameters[0]), state) : keycode(letterscan(b), state);
+            *code = finalkey(b, parameters[0], shiftstate(parameters[1]));
             return i + 1;
         } else {
             *code = 0;  // not a sequence after all: drop what came before this byte
@@ -75,9 +90,12 @@ size_t csi(const uint8_t* bytes, size_t count, uint16_t* code) {
     return 0;
 }
 
-// ESC O x: arrows, Home, End, F1 to F4 and the keypad in application mode.
+// ESC O x: arrows, Home, End, F1 to F4, the keypad in application mode, and
+// rxvt's Ctrl with an arrow (a to d).
 uint16_t ss3(uint8_t final) {
     if (final == 'M') return pckeycode(0x1C | PCKEY_KEYPAD, 0);
+    if (final == 'n') return pckeycode(0x53 | PCKEY_KEYPAD, PCKEY_NUMLOCK);
+    if (final >= 'a' && final <= 'd') return keycode(letterscan(final - 'a' + 'A'), PCKEY_CTRL);
     if (final >= 'p' && final <= 'y') return pckeycode("\x52\x4f\x50\x51\x4b\x4c\x4d\x47\x48\x49"[final - 'p'] | PCKEY_KEYPAD, PCKEY_NUMLOCK);
     switch (final) {
         case 'j': return pckeycode(0x37 | PCKEY_KEYPAD, 0);

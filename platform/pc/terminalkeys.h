@@ -1,8 +1,9 @@
 #pragma once
 // The bytes a terminal sends for keys, as PC BIOS key codes: plain ASCII, the
-// control characters, and the escape sequences of xterm, VT220 and the Linux
-// console for the arrows, Home to Delete and F1 to F10 (with their Shift, Ctrl
-// and Alt forms), and Esc followed by a key for Alt.
+// control characters, and the escape sequences of xterm, VT220, rxvt and the
+// Linux console for the arrows, Home to Delete and F1 to F10 (with their
+// Shift, Ctrl and Alt forms), the keypad in application mode, and Esc
+// followed by a key for Alt.
 #include "platform/capi.h"
 
 QVG_BEGIN_C

@@ -94,8 +94,10 @@ bool retraceat(std::uint64_t ns) { return ns % RETRACE_PERIOD_NS >= RETRACE_PERI
 bool videoretrace() { return retraceat(monotonicns()); }
 
 // A retrace ends where a frame period does.
+std::uint64_t retraceend(std::uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS; }
+
 void videowaitretrace() {
-    sleepuntilns((monotonicns() / RETRACE_PERIOD_NS + 1) * RETRACE_PERIOD_NS);
+    sleepuntilns(retraceend(monotonicns()));
     windowframes();
     windowshow(SHOW_IF_DUE);
 }

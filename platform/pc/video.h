@@ -36,6 +36,8 @@ constexpr std::uint64_t RETRACE_PERIOD_NS = 1'000'000'000ull / 70;
 constexpr std::uint64_t RETRACE_LENGTH_NS = RETRACE_PERIOD_NS * 2 / 449;
 bool videoretrace();
 bool retraceat(std::uint64_t monotonicns);  // the signal at a given clock reading
+// When the retrace in progress at a clock reading ends, or the next one if none is.
+std::uint64_t retraceend(std::uint64_t monotonicns);
 std::uint64_t monotonicns();
 void sleepuntilns(std::uint64_t monotonicns);
 

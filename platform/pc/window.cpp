@@ -142,7 +142,10 @@ void openwindow() {
     const char* aspect = std::getenv("QVG_ASPECT");
     crtshape = aspect && std::strcmp(aspect, "4:3") == 0;
     const int scale = windowscale();
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until its renderer is made: SDL may make the window again for
+    // one, and a window that appears twice would flash (and confuse anyone
+    // who found the first).
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (askedresizable) flags |= SDL_WINDOW_RESIZABLE;
     if (fullscreenwanted()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(titlewanted(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH * scale,
@@ -158,6 +161,7 @@ void openwindow() {
         return;
     }
     SDL_SetWindowMinimumSize(window, WIDTH / 4, pictureheight() / 4);
+    SDL_ShowWindow(window);
     SDL_StopTextInput();  // keys come from key events; no input method in the way
     SDL_ShowCursor(pointervisible ? SDL_ENABLE : SDL_DISABLE);
     static bool registered = (std::atexit(windowend), true);

@@ -59,6 +59,77 @@ TEST(TerminalKeys, SequencesGiveTheBiosCodes) {
     EXPECT_EQ(decodeall("\x03"), std::vector<std::uint16_t>{0x2E03});
 }
 
+// Every family's sequences, as the terminals' documentation gives them, and
+// the BIOS code of the same key with the same shifts (0: function 00h gives
+// none). Alt wins over Ctrl and Ctrl over Shift, as in the BIOS's tables.
+struct Family {
+    const char* name;
+    std::vector<Sequence> keys;
+};
+
+const Family FAMILIES[] = {
+    {"xterm", {
+        {"\x1b[A", 0x4800}, {"\x1b[B", 0x5000}, {"\x1b[C", 0x4D00}, {"\x1b[D", 0x4B00},
+        {"\x1bOA", 0x4800}, {"\x1bOB", 0x5000}, {"\x1bOC", 0x4D00}, {"\x1bOD", 0x4B00},
+        {"\x1b[H", 0x4700}, {"\x1b[F", 0x4F00}, {"\x1bOH", 0x4700}, {"\x1bOF", 0x4F00},
+        {"\x1b[2~", 0x5200}, {"\x1b[3~", 0x5300}, {"\x1b[5~", 0x4900}, {"\x1b[6~", 0x5100},
+        {"\x1bOP", 0x3B00}, {"\x1bOQ", 0x3C00}, {"\x1bOR", 0x3D00}, {"\x1bOS", 0x3E00},
+        {"\x1b[15~", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100}, {"\x1b[19~", 0x4200},
+        {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[23~", 0}, {"\x1b[24~", 0},
+        {"\x1b[1;2A", 0x4800}, {"\x1b[1;5A", 0}, {"\x1b[1;3A", 0}, {"\x1b[1;5B", 0},
+        {"\x1b[1;5C", 0x7400}, {"\x1b[1;5D", 0x7300}, {"\x1b[1;2D", 0x4B00}, {"\x1b[1;3D", 0},
+        {"\x1b[1;5H", 0x7700}, {"\x1b[1;5F", 0x7500}, {"\x1b[1;2H", 0x4700}, {"\x1b[1;3F", 0},
+        {"\x1b[5;5~", 0x8400}, {"\x1b[6;5~", 0x7600}, {"\x1b[2;2~", 0x5200}, {"\x1b[3;5~", 0},
+        {"\x1b[1;2P", 0x5400}, {"\x1b[1;5P", 0x5E00}, {"\x1b[1;3P", 0x6800}, {"\x1b[1;2S", 0x5700},
+        {"\x1b[1;5S", 0x6100}, {"\x1b[1;3S", 0x6B00}, {"\x1b[15;2~", 0x5800}, {"\x1b[15;5~", 0x6200},
+        {"\x1b[15;3~", 0x6C00}, {"\x1b[17;2~", 0x5900}, {"\x1b[19;5~", 0x6500}, {"\x1b[20;3~", 0x7000},
+        {"\x1b[21;2~", 0x5D00}, {"\x1b[21;5~", 0x6700}, {"\x1b[21;3~", 0x7100}, {"\x1b[1;6P", 0x5E00},
+        {"\x1b[1;7P", 0x6800}, {"\x1b[1;4Q", 0x6900}, {"\x1b[18;8~", 0x6E00},
+    }},
+    {"VT220", {
+        {"\x1b[1~", 0x4700}, {"\x1b[4~", 0x4F00}, {"\x1b[2~", 0x5200}, {"\x1b[3~", 0x5300},
+        {"\x1b[5~", 0x4900}, {"\x1b[6~", 0x5100}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100},
+        {"\x1b[19~", 0x4200}, {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[28~", 0},
+    }},
+    {"rxvt", {
+        {"\x1b[7~", 0x4700}, {"\x1b[8~", 0x4F00}, {"\x1b[11~", 0x3B00}, {"\x1b[12~", 0x3C00},
+        {"\x1b[13~", 0x3D00}, {"\x1b[14~", 0x3E00}, {"\x1b[15~", 0x3F00},
+        {"\x1b[a", 0x4800}, {"\x1b[b", 0x5000}, {"\x1b[c", 0x4D00}, {"\x1b[d", 0x4B00},
+        {"\x1bOa", 0}, {"\x1bOb", 0}, {"\x1bOc", 0x7400}, {"\x1bOd", 0x7300},
+        {"\x1b[2$", 0x5200}, {"\x1b[3$", 0x5300}, {"\x1b[7$", 0x4700}, {"\x1b[8$", 0x4F00},
+        {"\x1b[5^", 0x8400}, {"\x1b[6^", 0x7600}, {"\x1b[7^", 0x7700}, {"\x1b[8^", 0x7500},
+        {"\x1b[2^", 0}, {"\x1b[11^", 0x5E00}, {"\x1b[21^", 0x6700}, {"\x1b[2@", 0},
+        {"\x1b[11@", 0x5E00},
+    }},
+    {"Linux console", {
+        {"\x1b[[A", 0x3B00}, {"\x1b[[B", 0x3C00}, {"\x1b[[C", 0x3D00}, {"\x1b[[D", 0x3E00},
+        {"\x1b[[E", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[21~", 0x4400}, {"\x1b[1~", 0x4700},
+        {"\x1b[4~", 0x4F00}, {"\x1b[A", 0x4800}, {"\x1b[D", 0x4B00}, {"\x1b[[F", 0},
+    }},
+    {"keypad application mode", {
+        {"\x1bOp", 0x5230}, {"\x1bOq", 0x4F31}, {"\x1bOr", 0x5032}, {"\x1bOs", 0x5133},
+        {"\x1bOt", 0x4B34}, {"\x1bOu", 0x4C35}, {"\x1bOv", 0x4D36}, {"\x1bOw", 0x4737},
+        {"\x1bOx", 0x4838}, {"\x1bOy", 0x4939}, {"\x1bOn", 0x532E}, {"\x1bOM", 0x1C0D},
+        {"\x1bOj", 0x372A}, {"\x1bOk", 0x4E2B}, {"\x1bOm", 0x4A2D}, {"\x1bOo", 0x352F},
+        {"\x1bOX", 0}, {"\x1bOl", 0},
+    }},
+    {"Esc before a key for Alt", {
+        {"\x1b" "a", 0x1E00}, {"\x1b" "A", 0x1E00}, {"\x1b" "z", 0x2C00}, {"\x1b" "1", 0x7800},
+        {"\x1b" "0", 0x8100}, {"\x1b" "-", 0x8200}, {"\x1b" "=", 0x8300}, {"\x1b" " ", 0x3920},
+        {"\x1b" ";", 0}, {"\x1b" "!", 0x7800},
+    }},
+};
+
+TEST(TerminalKeys, EveryFamilysSequencesGiveTheBiosCodes) {
+    for (const Family& f : FAMILIES)
+        for (const Sequence& s : f.keys) {
+            // Followed by a key, to show the sequence ends where it should.
+            const std::vector<std::uint16_t> want =
+                s.code ? std::vector<std::uint16_t>{s.code, 0x1071} : std::vector<std::uint16_t>{0x1071};
+            EXPECT_EQ(decodeall(std::string(s.bytes) + "q"), want) << f.name << ": ESC" << s.bytes + 1;
+        }
+}
+
 TEST(TerminalKeys, AnUnfinishedSequenceWaitsForMoreUnlessNoneCanCome) {
     for (const char* start : {"\x1b", "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[["}) {
         std::uint16_t code = 1;

@@ -228,6 +228,13 @@ bool becomes(unsigned long window, int width, int height) {
     });
 }
 
+// Whether the window tells the window manager a largest size it may have
+// (SDL gives the largest number as no limit).
+bool fixedsize(unsigned long window) {
+    const RunResult r = runprogram("/usr/bin/xprop", {"-id", std::to_string(window), "WM_NORMAL_HINTS"});
+    return r.out.find("maximum size") != std::string::npos && r.out.find("maximum size: 2147483647") == std::string::npos;
+}
+
 TEST_F(Window, TitleScaleAndFullScreenFromCodeTheUsersScaleWins) {
     Variables v({{"QVG_SCALE", nullptr}});
     setwindowtitle("a game loop");
@@ -246,6 +253,12 @@ TEST_F(Window, TitleScaleAndFullScreenFromCodeTheUsersScaleWins) {
         setfullscreen(0);
         EXPECT_TRUE(becomes(window, 320, 200));
     }
+    setwindowresizable(0);
+    keywaiting();
+    EXPECT_TRUE(fixedsize(window));
+    setwindowresizable(1);
+    keywaiting();
+    EXPECT_FALSE(fixedsize(window));
     setwindowtitle("renamed");
     keywaiting();
     EXPECT_NE(findwindow("renamed"), 0u);

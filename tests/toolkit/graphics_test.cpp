@@ -277,14 +277,23 @@ TEST(Retrace, SignalIsTheEndOfEachSeventiethOfASecond) {
 }
 
 TEST(Retrace, EachWaitEndsWithANewRetrace) {
-    std::uint64_t start = monotonicns();
-    waitretrace();
-    // Just after the end: early in the next frame.
-    EXPECT_LT(monotonicns() % RETRACE_PERIOD_NS, RETRACE_PERIOD_NS / 2);
-    waitretrace();
-    waitretrace();
-    // Called outside a retrace, a wait sees the next one begin and end.
-    EXPECT_GE(monotonicns() - start, 2 * RETRACE_PERIOD_NS);
+    // Where a wait ends, from the clock reading it starts at: the end of the
+    // retrace in progress, or else of the next one.
+    constexpr std::uint64_t P = RETRACE_PERIOD_NS;
+    const struct {
+        std::uint64_t at, end;
+    } cases[] = {
+        {0, P},  {P / 2, P}, {P - RETRACE_LENGTH_NS - 1, P}, {P - RETRACE_LENGTH_NS, P},
+        {P - 1, P}, {P, 2 * P}, {7 * P + 3, 8 * P},
+    };
+    for (const auto& c : cases) EXPECT_EQ(retraceend(c.at), c.end) << c.at;
+    // The real waits never end before that, however loaded the machine (how
+    // much later the host wakes a sleeper is its own affair).
+    for (int i = 0; i < 3; ++i) {
+        const std::uint64_t before = monotonicns();
+        waitretrace();
+        EXPECT_GE(monotonicns(), retraceend(before));
+    }
 }
 
 }  // namespace
