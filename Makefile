@@ -4,8 +4,9 @@
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs (stripped), the toolkit (static, or shared
 #             with SHARED=ON, which the programs then use), its headers, CMake
-#             package, qvg.pc and the manual pages
-# make web    builds the browser viewer into build-web/
+#             package, qvg.pc and the manual pages; after make web, the
+#             toolkit for web pages too (CMake package QVGWeb)
+# make web    builds the browser viewer and the examples' pages into build-web/
 # JOBS=n      compiles n files at once (all cores by default)
 # BUILD=dir   the tree of make build and make install (build/)
 JOBS ?= $(shell nproc)
@@ -15,8 +16,9 @@ BUILD ?= build
 # Every option on every configure, so that none stays behind from an earlier run.
 CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
-# The viewer page: Debian's emscripten, whose optimiser needs node-acorn.
-WEB_PACKAGES := cmake make emscripten node-acorn
+# The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
+# game loop's page takes a console font.
+WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
 TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver console-setup-linux fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
@@ -32,15 +34,20 @@ install:
 	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --strip
+	if [ -f build-wasm/cmake_install.cmake ]; then DESTDIR=$(DESTDIR) cmake --install build-wasm --prefix $(PREFIX); fi
 
 demo: build web
 	examples/demo.sh $(BUILD)
 
-# The page (index.html, page.js, viewer.js, viewer.wasm) lands in build-web/;
-# the emscripten build tree is build-wasm/.
+# The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'
+# pages (NAME.html, .js, .wasm, .data) land in build-web/; the emscripten build
+# tree is build-wasm/. The pages' data is made by the desktop programs in $(BUILD)/.
+WEB_HOST_PROGRAMS := makesprites glyphmill HOARD qvg
 web:
-	@scripts/need-packages.sh $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web >/dev/null
+	@scripts/need-packages.sh $(BUILD_PACKAGES) $(WEB_PACKAGES)
+	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_HOST_PROGRAMS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 test:

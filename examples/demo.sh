@@ -17,3 +17,6 @@ echo "Demo output is in $out"
 if [[ -f "$root/build-web/index.html" ]]; then
   echo "The viewer page is $root/build-web/index.html: open it in a browser and drop any of these files on it"
 fi
+if [[ -f "$root/build-web/explore.html" ]]; then
+  echo "The walk's own page is build-web/explore.html: serve build-web/ (python3 -m http.server) and open it"
+fi

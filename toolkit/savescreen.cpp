@@ -3,6 +3,7 @@
 
 #include "formats/indexedpng.h"
 #include "platform/pc/video.h"
+#include "platform/pc/window.h"
 #include "toolkit/graphics.h"
 #include "toolkit/savefile.h"
 
@@ -11,6 +12,9 @@ bool savescreen(const char* filename) {
     std::uint8_t dac[DAC_REGISTERS * 3];
     getdacrange(0, DAC_REGISTERS - 1, dac);
     std::vector<std::uint8_t> bytes;
-    return encodeindexedpng(screenbase, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, dac, bytes) &&
-           savebytes(filename, bytes);
+    if (!encodeindexedpng(screenbase, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, dac, bytes) ||
+        !savebytes(filename, bytes))
+        return false;
+    windowsaved(filename);
+    return true;
 }

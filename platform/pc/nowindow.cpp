@@ -23,3 +23,4 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 }
 
 void windowpointer(int) {}
+void windowsaved(const char*) {}

@@ -242,3 +242,5 @@ void windowpointer(int visible) {
     pointervisible = visible != 0;
     if (window) SDL_ShowCursor(pointervisible ? SDL_ENABLE : SDL_DISABLE);
 }
+
+void windowsaved(const char*) {}

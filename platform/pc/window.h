@@ -63,4 +63,8 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons);
 // Shows (1) or hides (0) the host's pointer over the window.
 void windowpointer(int visible);
 
+// A picture of the screen was saved as filename: the browser offers it as a
+// download; the desktop has it in its folder already.
+void windowsaved(const char* filename);
+
 QVG_END_C

@@ -1,9 +1,8 @@
 // Presenting: the surface converted through the DAC into the streaming
 // texture, scaled by whole numbers and letterboxed in black; at most one
 // frame per period of the simulated 70 Hz retrace.
-#include <cstring>
-
 #include "platform/pc/dacpixels.h"
+#include "platform/pc/shownframe.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
 #include "platform/pc/windowsdl.h"
@@ -14,30 +13,19 @@ namespace {
 
 constexpr std::uint64_t NO_PERIOD = ~0ull;
 
-bool uploaded = false;  // the texture holds shownpixels through showndac
 bool programframes = false;  // the program marks its frames: polls show none
 std::uint64_t lastperiod = NO_PERIOD;
-std::uint8_t shownpixels[PIXELS];
-std::uint8_t showndac[DAC_REGISTERS * 3];
-
-// True when neither the surface nor the DAC changed since the last upload.
-bool unchanged() {
-    if (!uploaded) return false;
-    std::uint8_t dac[DAC_REGISTERS * 3];
-    videogetdacblock(0, DAC_REGISTERS, dac);
-    return std::memcmp(videomemory(), shownpixels, PIXELS) == 0 && std::memcmp(dac, showndac, sizeof dac) == 0;
-}
 
 // The surface through the DAC into the texture.
 void convert() {
-    std::uint8_t dac[DAC_REGISTERS * 3];
-    videogetdacblock(0, DAC_REGISTERS, dac);
-    const std::uint8_t* pixels = videomemory();
-    std::uint32_t colours[DAC_REGISTERS];
-    dactoxrgb(dac, colours);
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
+    std::uint8_t dac[DAC_REGISTERS * 3];
+    shownframekeep(dac);
+    const std::uint8_t* pixels = videomemory();
+    std::uint32_t colours[DAC_REGISTERS];
+    dactoxrgb(dac, colours);
     if (pitch == WIDTH * 4) {
         indexedtoxrgb(pixels, PIXELS, colours, static_cast<std::uint32_t*>(target));
     } else {
@@ -46,16 +34,13 @@ void convert() {
                           reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch));
     }
     SDL_UnlockTexture(texture);
-    std::memcpy(shownpixels, pixels, PIXELS);
-    std::memcpy(showndac, dac, sizeof dac);
-    uploaded = true;
 }
 
 }  // namespace
 
 namespace windowsdl {
 
-bool hasframe() { return uploaded; }
+bool hasframe() { return shownframehas(); }
 
 void renderframe() {
     const SDL_Rect r = picturerect();
@@ -70,7 +55,7 @@ void renderframe() {
 }
 
 void forgetframe() {
-    uploaded = false;
+    shownframeforget();
     programframes = false;
     lastperiod = NO_PERIOD;
 }
@@ -84,7 +69,7 @@ void windowshow(int when) {
     if (!window || (when == SHOW_AT_POLL && programframes)) return;
     std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
     if (period == lastperiod && when != SHOW_NEXT_FRAME) return;  // the cheap test first: polls come often
-    if (unchanged()) {
+    if (shownframeunchanged()) {
         lastperiod = period;  // this period's frame is the one shown: a later poll in it shows nothing
         return;
     }
@@ -99,6 +84,6 @@ void windowshow(int when) {
 
 void windowpresent(void) {
     if (!window) return;
-    if (!unchanged()) convert();
+    if (!shownframeunchanged()) convert();
     renderframe();
 }

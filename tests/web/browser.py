@@ -8,6 +8,7 @@ import os
 import shutil
 import tempfile
 import threading
+import unittest
 
 from PIL import Image
 from selenium import webdriver
@@ -73,6 +74,10 @@ class Browser:
         service = Service(executable_path=findprogram("chromedriver", "QVG_CHROMEDRIVER"))
         self.driver = webdriver.Chrome(service=service, options=options)
 
+    def downloadto(self, folder):
+        """Lets the page's downloads land in folder."""
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+
     def quit(self):
         try:
             self.driver.quit()
@@ -100,13 +105,17 @@ class Browser:
 
     def drop(self, files):
         """Drops files (name -> bytes) on the page, as a drag from the desktop does."""
+        self.act(lambda: self.dropon("drop", files))
+
+    def dropon(self, element, files):
+        """Drops files (name -> bytes) on the element with that id, and returns at once."""
         encoded = {name: base64.b64encode(data).decode() for name, data in files.items()}
-        self.act(lambda: self.js("""
+        self.js("""
             const transfer = new DataTransfer();
-            for (const [name, data] of Object.entries(arguments[0]))
+            for (const [name, data] of Object.entries(arguments[1]))
               transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
-            document.getElementById('drop').dispatchEvent(
-              new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));""", encoded))
+            document.getElementById(arguments[0]).dispatchEvent(
+              new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));""", element, encoded)
 
     def choose(self, select, value):
         """Picks an option of a select ("scale" or "kind"), as the user does."""
@@ -150,16 +159,35 @@ class Browser:
             document.getElementById('save').click();""")
         return name, base64.b64decode(data)
 
-    def canvas(self):
+    def canvas(self, element="picture"):
         """The canvas as an RGBA PIL image (None when it is empty)."""
         width, height, data = self.js(BASE64 + """
-            const c = document.getElementById('picture');
+            const c = document.getElementById(arguments[0]);
             if (!c.width || !c.height) return [0, 0, ''];
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-            return [c.width, c.height, base64(d)];""")
+            return [c.width, c.height, base64(d)];""", element)
         if not width:
             return None
         return Image.frombytes("RGBA", (width, height), base64.b64decode(data))
+
+
+class PageCase(unittest.TestCase):
+    """Tests of one class sharing a scratch folder, a server of the page folder
+    PageCase.folder (set once the command line is read) and a browser."""
+    folder = None
+    prefix = "page-test-"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix=cls.prefix)
+        cls.server = PageServer(PageCase.folder)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.work, ignore_errors=True)
 
 
 def pngpixels(data):

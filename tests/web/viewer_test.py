@@ -10,7 +10,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -50,19 +49,13 @@ def qvgshow(work, target, scale, *options):
     return browser.pngpixels(out)
 
 
-class ViewerPage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="viewer-test-")
-        makefiles(cls.work)
-        cls.server = browser.PageServer(PAGE)
-        cls.browser = browser.Browser()
+class ViewerPage(browser.PageCase):
+    prefix = "viewer-test-"
 
     @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.work, ignore_errors=True)
+    def setUpClass(cls):
+        super().setUpClass()
+        makefiles(cls.work)
 
     def setUp(self):
         self.browser.load(self.server.url)
@@ -218,6 +211,7 @@ if __name__ == "__main__":
     parser.add_argument("--bin", required=True)
     options, rest = parser.parse_known_args()
     PAGE, BIN = os.path.abspath(options.page), os.path.abspath(options.bin)
+    browser.PageCase.folder = PAGE
     if not os.path.isfile(os.path.join(PAGE, "viewer.wasm")):
         sys.exit("no viewer page in %s: build it with make web" % PAGE)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
