@@ -6,7 +6,10 @@
 function(qvg_web_package)
   set(objects)
   foreach(part IN LISTS QVG_TOOLKIT_PARTS ITEMS platform_web)
-    list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    get_target_property(type ${part} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")  # the clock: platform_web brings it
+      list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    endif()
   endforeach()
   add_library(qvgweb STATIC ${objects})
   set_target_properties(qvgweb PROPERTIES LINKER_LANGUAGE CXX)
