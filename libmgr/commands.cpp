@@ -12,7 +12,10 @@
 namespace {
 
 void sayparseerror(std::string_view shown, int code) {
-    say("Error during parse : " + std::string(shown));
+    // A file that is not there did nothing; one that would not open failed.
+    std::string line = "Error during parse : " + std::string(shown);
+    if (code == DOS_FILE_NOT_FOUND || code == DOS_PATH_NOT_FOUND) saynothingdone(line);
+    else sayfailure(line);
     switch (code) {
         case DOS_FILE_NOT_FOUND: say("File not found"); break;
         case DOS_PATH_NOT_FOUND: say("Path not found"); break;
@@ -60,33 +63,17 @@ void addmatchingfiles(const std::string& pattern) {
         return;
     }
     for (const std::string& file : files)
-        if (fileopens(file)) addmember(file);
+        if (fileopens(file)) addmember(file, true);
 }
 
-// -, *, -* and *- with a pattern: each matching member, in library order, as
-// its own command. The members are chosen before the first command changes them.
+// -, *, -* and *- with a pattern; when nothing matches, the lines of a single missing member.
 void runonmatchingmembers(char symbol, const std::string& argument) {
     std::string pattern(namepart(symbol, argument));
     bool combined = pattern.size() != argument.size();
-    std::vector<std::string> matched;
-    for (const IndexedMember& member : members.entries)
-        if (dosmatch(pattern.c_str(), member.name.c_str())) matched.push_back(member.name);
-    if (matched.empty()) {
-        // Nothing matches: the lines of a single missing member.
-        if (symbol == '-') removemember(argument);
-        else extractmember(argument);
-        return;
-    }
-    // Names go in as they are, so a member whose name begins with - or * is not read as a second symbol.
-    if (symbol == '-' && !combined) {
-        removenamedmembers(matched);
-        return;
-    }
-    for (const std::string& name : matched) {
-        if (combined) extractnamedmember(name, true);
-        else if (symbol == '-') removenamedmember(name);
-        else extractnamedmember(name, false);
-    }
+    bool matched = symbol == '-' && !combined ? removematching(pattern) : extractmatching(pattern, combined);
+    if (matched) return;
+    if (symbol == '-') removemember(argument);
+    else extractmember(argument);
 }
 
 }  // namespace
@@ -104,7 +91,7 @@ void runcommand(std::string_view command, bool fromlistfile) {
         return;
     }
     if (namepart(symbol, argument).empty()) {
-        say("Error during parse : " + std::string(command));
+        saynothingdone("Error during parse : " + std::string(command));
         say("Missing file name");
         return;
     }

@@ -6,8 +6,7 @@
 #include <vector>
 
 // The whole run: parameters are the program's arguments (parameter 1 first).
-// Returns the exit status: 0, 1 for a refused password, 2 when an operation
-// failed (a copy, the creation of the library, an add to a damaged library).
+// Returns the exit status that libmgr/outcome.h describes.
 int runhoard(const std::vector<std::string>& parameters);
 
 // One command text, from the command line or from a list file.

@@ -12,8 +12,8 @@ std::string membername(std::string_view pathname);
 // Position in members.entries of the first member of that name, or NOT_FOUND.
 std::size_t findmember(const std::string& name);
 
-// The argument of a + command: a file pathname.
-void addmember(const std::string& argument);
+// The argument of a + command: a file pathname; matched when a pattern chose it.
+void addmember(const std::string& argument, bool matched = false);
 // The argument of a - command; one that begins with '*' extracts first.
 void removemember(const std::string& argument);
 
@@ -22,8 +22,10 @@ enum class Extraction { extracted, notfound, failed };
 // A member whose extraction failed is never removed.
 Extraction extractmember(const std::string& argument);
 
-// The same for a member name taken as it is, whatever its first character.
-void removenamedmember(const std::string& name);
-// Removes the members one after another would, in one rewrite of the library.
-void removenamedmembers(const std::vector<std::string>& names);
-Extraction extractnamedmember(const std::string& name, bool thenremove);
+// The - command with a pattern: every matching member, in one rewrite of the
+// library. False, with nothing said, when none matches.
+bool removematching(const std::string& pattern);
+// The *, -* and *- commands with a pattern: each match extracted in library
+// order as one command after another would, and with thenremove every member
+// extracted removed in one rewrite. False, with nothing said, when none matches.
+bool extractmatching(const std::string& pattern, bool thenremove);

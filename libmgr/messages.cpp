@@ -10,7 +10,12 @@ void say(std::string_view line) { consoleline(printable(line)); }
 
 void sayfailure(std::string_view line) {
     say(line);
-    runfailed = true;
+    noteoutcome(Outcome::failed);
+}
+
+void saynothingdone(std::string_view line) {
+    say(line);
+    noteoutcome(Outcome::nothingdone);
 }
 
 namespace {

@@ -9,6 +9,9 @@
 void say(std::string_view line);
 // A line reporting a failed operation: the run goes on and ends with status 2.
 void sayfailure(std::string_view line);
+// A line reporting a command that did nothing (a name not found, or already
+// there): the run goes on and ends with status 3 at least.
+void saynothingdone(std::string_view line);
 
 // Whole lines gathered into few console writes, for the long listing; each
 // line must already be printable.

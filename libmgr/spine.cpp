@@ -115,10 +115,10 @@ int openlibraryfile() {
     }
 }
 
-int endrun(int status) {
+int endrun() {
     if (libraryfile != NOFILE) fileclose(libraryfile);
     libraryfile = NOFILE;
-    return status != 0 ? status : (runfailed ? 2 : 0);
+    return runexitstatus();
 }
 
 }  // namespace
@@ -144,18 +144,21 @@ int runhoard(const std::vector<std::string>& parameters) {
         if (!existed && code != DOS_OK) {
             sayfailure("Library file could not be created: " +
                        (code == DOS_WRITE_FAULT ? std::string("Disk full") : errortext(code)) + ".");
-            return endrun(0);
+            return endrun();
         }
     }
     if (existed) {
-        if (!openlibrary()) return endrun(0);
+        if (!openlibrary()) return endrun();
         if (passwordexists()) {
             std::string_view entered = parameters.size() > 1 ? std::string_view(parameters[1]) : std::string_view();
-            if (!checkaccess(entered.empty() ? entered : entered.substr(1))) return endrun(1);
+            if (!checkaccess(entered.empty() ? entered : entered.substr(1))) {
+                noteoutcome(Outcome::refused);
+                return endrun();
+            }
         }
     } else if (parameters.size() < 2) {
-        say("Library file does not exist.");
-        return endrun(0);
+        saynothingdone("Library file does not exist.");
+        return endrun();
     }
 
     // Decided once: a password added by a command does not move the first command.
@@ -168,5 +171,5 @@ int runhoard(const std::vector<std::string>& parameters) {
         if (existed) say("Updating " + libraryname);
         for (std::size_t i = protectedatstart ? 2 : 1; i < parameters.size(); ++i) runcommand(parameters[i], false);
     }
-    return endrun(0);
+    return endrun();
 }

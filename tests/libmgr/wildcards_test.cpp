@@ -30,7 +30,7 @@ TEST(Wildcards, AddTakesTheMatchingFilesOfADirectoryInByteOrder) {
               "Error during parse : ART/LOCKED.SPR\n"
               "Access denied\n"
               "Adding file  ART/TITLE.SPR\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);  // the access denied
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")),
               librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"TITLE.SPR", "title"}}));
 }
@@ -109,7 +109,7 @@ TEST(Wildcards, NoMatchGivesTheLinesOfAMissingName) {
               "Extracting file  *.ZIP\n*.ZIP does not exist in this library.\n"
               "Removing file  *.ZIP\n*.ZIP does not exist in this library.\n"
               "Extracting file  *.ZIP\n*.ZIP does not exist in this library.\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(3, "", members));
 }
 
