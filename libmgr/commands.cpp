@@ -41,16 +41,19 @@ std::string_view namepart(char symbol, std::string_view argument) {
     return argument;
 }
 
-// A file a command names must open for reading and writing; false, with the parse error, when it does not.
-bool fileopens(const std::string& argument) {
-    FileHandle test = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, test);
-    if (code != DOS_OK) {
-        sayparseerror(argument, code);
-        return false;
-    }
-    fileclose(test);
-    return true;
+// A file a command names must open for reading and writing: the open file,
+// or NOFILE after the parse error.
+FileHandle fileopens(const std::string& argument) {
+    FileHandle file = NOFILE;
+    int code = fileopen(argument, OpenMode::readwrite, file);
+    if (code != DOS_OK) sayparseerror(argument, code);
+    return file;
+}
+
+// The + command on a file that opened; the add closes it.
+void addopenfile(const std::string& argument, bool matched) {
+    FileHandle source = fileopens(argument);
+    if (source != NOFILE) addmember(argument, source, matched);
 }
 
 // + with a pattern: each matching file of the directory as its own + command.
@@ -63,7 +66,7 @@ void addmatchingfiles(const std::string& pattern) {
         return;
     }
     for (const std::string& file : files)
-        if (fileopens(file)) addmember(file, true);
+        addopenfile(file, true);
 }
 
 // -, *, -* and *- with a pattern; when nothing matches, the lines of a single missing member.
@@ -112,9 +115,14 @@ void runcommand(std::string_view command, bool fromlistfile) {
         return;
     }
     // Every other symbol names an existing file.
-    if (!fileopens(argument)) return;
-    if (symbol == '+') addmember(argument);
-    else if (symbol == '@' && !fromlistfile) runlistfile(argument);
+    if (symbol == '+') {
+        addopenfile(argument, false);
+        return;
+    }
+    FileHandle file = fileopens(argument);
+    if (file == NOFILE) return;
+    fileclose(file);
+    if (symbol == '@' && !fromlistfile) runlistfile(argument);
 }
 
 void runlistfile(const std::string& name) {

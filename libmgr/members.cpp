@@ -34,6 +34,7 @@ std::size_t findmember(const std::string& name) { return indexfind(members, name
 namespace {
 
 constexpr std::uint64_t MEMBER_SIZE_LIMIT = 0xFFFFFFFFu;
+constexpr std::uint32_t SMALL_MEMBER_BYTES = 64 << 10;
 
 // Why a copy stopped short, in words.
 std::string copyfailure(int code, FileCopyEnd end) {
@@ -61,13 +62,28 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
     std::uint8_t raw[MEMBER_ENTRY_BYTES];
     encodeentry(entry, raw);
 
-    std::uint32_t put = 0;
-    int code = fileseek(libraryfile, at);
-    if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
-    FileCopyEnd end = put == sizeof raw ? FileCopyEnd::complete : FileCopyEnd::targetfull;
-    std::uint64_t copied = 0;
-    if (code == DOS_OK && end == FileCopyEnd::complete)
-        code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, size, copied, end);
+    int code = DOS_OK;
+    FileCopyEnd end = FileCopyEnd::complete;
+    if (size <= SMALL_MEMBER_BYTES) {
+        // A small member goes to the library with its entry in one write.
+        std::vector<std::uint8_t> block(raw, raw + sizeof raw);
+        block.resize(sizeof raw + size);
+        std::uint32_t got = 0, put = 0;
+        code = fileread(source, block.data() + sizeof raw, size, got);
+        if (code == DOS_OK && got < size) end = FileCopyEnd::sourceended;
+        if (code == DOS_OK && end == FileCopyEnd::complete) code = fileseek(libraryfile, at);
+        if (code == DOS_OK && end == FileCopyEnd::complete)
+            code = filewrite(libraryfile, block.data(), static_cast<std::uint32_t>(block.size()), put);
+        if (code == DOS_OK && end == FileCopyEnd::complete && put < block.size()) end = FileCopyEnd::targetfull;
+    } else {
+        std::uint32_t put = 0;
+        code = fileseek(libraryfile, at);
+        if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
+        if (put != sizeof raw) end = FileCopyEnd::targetfull;
+        std::uint64_t copied = 0;
+        if (code == DOS_OK && end == FileCopyEnd::complete)
+            code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, size, copied, end);
+    }
     if (code == DOS_OK && end == FileCopyEnd::complete) {
         indexappend(members, name, entry.status, size, at);
         librarylength = at + MEMBER_ENTRY_BYTES + size;
@@ -80,20 +96,19 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
 
 }  // namespace
 
-void addmember(const std::string& argument, bool matched) {
+void addmember(const std::string& argument, FileHandle source, bool matched) {
     std::string name = membername(argument);
     if (findmember(name) != NOT_FOUND) {
         // A longer name cut to 8.3 may hold another file's place: say so.
         if (basename(argument) != name)
             saynothingdone("File " + argument + " is stored as " + name + ", which the library already holds.");
         else saynothingdone("File " + argument + " exists in library.");
+        fileclose(source);
         return;
     }
-    FileHandle source = NOFILE;
-    int code = fileopen(argument, OpenMode::readwrite, source);  // as the test open: a FIFO does not block
     std::uint64_t length = 0;
     FileId id;
-    if (code == DOS_OK) code = filelength(source, length);
+    int code = filelength(source, length);
     if (code == DOS_OK) code = fileid(source, id);
     if (code != DOS_OK) {
         sayfailure("File " + argument + " not added: " + errortext(code) + ".");
@@ -112,7 +127,7 @@ void addmember(const std::string& argument, bool matched) {
         say("Adding file  " + argument);
         appendmember(argument, name, source, static_cast<std::uint32_t>(length));
     }
-    if (source != NOFILE) fileclose(source);
+    fileclose(source);
 }
 
 namespace {
@@ -214,6 +229,12 @@ Extraction writemember(const IndexedMember& member) {
         sayfailure("File " + name + " not extracted: " + errortext(code) + ".");
         return Extraction::failed;
     }
+    FileId target;
+    if (out.existed && pathid(name, target) == DOS_OK && target == libraryid) {
+        filereplaceabandon(&out);
+        sayfailure("Cannot extract file " + name + " onto the library file itself.");
+        return Extraction::failed;
+    }
     std::uint64_t copied = 0;
     FileCopyEnd end = FileCopyEnd::complete;
     code = filecopy(libraryfile, member.dataposition(), out.handle, 0, member.size, copied, end);
@@ -243,13 +264,8 @@ Extraction writemember(const IndexedMember& member) {
 // The member at this position to the file of its name, where that is safe.
 Extraction extractat(std::size_t at) {
     const std::string& name = members.entries[at].name;
-    FileId target;
     if (!plainfilename(name)) {
         sayfailure("Cannot extract file " + name + ", its name holds a path.");
-        return Extraction::failed;
-    }
-    if (pathid(name, target) == DOS_OK && target == libraryid) {
-        sayfailure("Cannot extract file " + name + " onto the library file itself.");
         return Extraction::failed;
     }
     return writemember(members.entries[at]);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dosfile.h"
+
 // The member name of a file pathname: no drive or directory, the name part
 // cut to 8 characters and the extension (from the first dot) to 4.
 std::string membername(std::string_view pathname);
@@ -12,8 +14,9 @@ std::string membername(std::string_view pathname);
 // Position in members.entries of the first member of that name, or NOT_FOUND.
 std::size_t findmember(const std::string& name);
 
-// The argument of a + command: a file pathname; matched when a pattern chose it.
-void addmember(const std::string& argument, bool matched = false);
+// The argument of a + command: a file pathname, with the file it names open
+// (the add closes it); matched when a pattern chose it.
+void addmember(const std::string& argument, FileHandle source, bool matched);
 // The argument of a - command; one that begins with '*' extracts first.
 void removemember(const std::string& argument);
 

@@ -1,5 +1,6 @@
 // Case-insensitive resolution of DOS names on a case-sensitive host.
 #include <dirent.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,22 +39,13 @@ std::vector<std::string_view> components(std::string_view path) {
     return parts;
 }
 
-// The names of the folders searched, by folded name, so that a run looks a
-// folder through once however many of its files it opens or creates by
-// other-case names. An inotify watch, set before the folder is read, keeps
-// each index up to date with every change to the folder, by this run or any
-// other program; a name found that is gone reads the folder afresh. Where no
-// watch can be had, a miss reads the folder again when its modification time
-// has moved since it was read.
-struct FolderIndex {
-    int watch = -1;
-    timespec modified{};
-    std::uint64_t used = 0;
-    // folded name -> the names that fold to it, in byte order, joined by '/'
-    // (which no name holds): mostly just the one name.
-    std::unordered_map<std::string, std::string> names;
-};
-
+// The names of the folders searched, by folded name, so that a run reads a
+// folder once however many of its files it opens or creates by other-case
+// names. An inotify watch, set before the folder is read, reports every change
+// to it, by this run or by any other program; the changes are applied before
+// each lookup, so a watched index neither misses a name nor gives one that is
+// gone. Where no watch can be had, a name found is checked and a miss reads
+// the folder again when its modification time has moved since it was read.
 struct FolderKey {
     dev_t device;
     ino_t inode;
@@ -63,9 +55,21 @@ struct FolderKeyHash {
     std::size_t operator()(const FolderKey& k) const { return std::hash<ino_t>()(k.inode) * 31 + k.device; }
 };
 
+struct FolderIndex {
+    int watch = -1;
+    timespec modified{};
+    std::uint64_t used = 0;
+    // folded name -> the names that fold to it, in byte order, joined by '/'
+    // (which no name holds): mostly just the one name.
+    std::unordered_map<std::string, std::string> names;
+    // name -> the folder it leads to, as a path through this one reaches it
+    // (watched indexes only: a change to the name drops it).
+    std::unordered_map<std::string, FolderKey> children;
+};
+
 constexpr std::size_t FOLDERS_KEPT = 32;
 struct Folders {
-    pid_t owner = 0;  // a forked child shares the parent's queue of changes: it starts afresh
+    bool started = false;
     int notifier = -1;
     bool notifierfailed = false;
     std::uint64_t clock = 0;
@@ -94,7 +98,8 @@ void addname(FolderIndex& index, std::string_view name) {
         std::string_view there = std::string_view(all).substr(start, end == std::string::npos ? end : end - start);
         if (there == name) return;
         if (name < there) {
-            all.insert(start, std::string(name) + "/");
+            all.insert(start, 1, '/');
+            all.insert(start, name.data(), name.size());
             return;
         }
         if (end == std::string::npos) break;
@@ -145,17 +150,24 @@ void catchup() {
             FolderIndex& index = folders.indexes[w->second];
             if (e->len == 0) continue;
             std::string_view name = e->name;
+            index.children.erase(std::string(name));
             if (e->mask & (IN_CREATE | IN_MOVED_TO)) addname(index, name);
             if (e->mask & (IN_DELETE | IN_MOVED_FROM)) dropname(index, name);
         }
     }
 }
 
+// A forked child shares the parent's queue of changes: it starts afresh.
+void forgetinchild() {
+    if (folders.notifier >= 0) close(folders.notifier);
+    folders = Folders{};
+    folders.started = true;
+}
+
 void startnotifier() {
-    if (folders.owner != getpid()) {
-        if (folders.notifier >= 0) close(folders.notifier);
-        folders = Folders{};
-        folders.owner = getpid();
+    if (!folders.started) {
+        folders.started = true;
+        pthread_atfork(nullptr, nullptr, forgetinchild);
     }
     if (folders.notifier < 0 && !folders.notifierfailed) {
         folders.notifier = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -197,12 +209,11 @@ bool readfolder(const std::string& dir, const FolderKey& key, const struct stat&
 
 // The entry of directory dir that matches name without regard to case: the
 // first in byte order when several do. Empty when none.
+// The changes since the last look are applied first (catchup).
 std::string findignoringcase(const std::string& dir, std::string_view name) {
-    startnotifier();
     struct stat st;
     if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     FolderKey key{st.st_dev, st.st_ino};
-    catchup();
     auto it = folders.indexes.find(key);
     bool fresh = false;
     if (it == folders.indexes.end()) {
@@ -216,7 +227,8 @@ std::string findignoringcase(const std::string& dir, std::string_view name) {
         auto match = index.names.find(dosfolded(name));
         if (match != index.names.end()) {
             std::string first = match->second.substr(0, match->second.find('/'));
-            if (fresh || exists(joinpath(dir, first))) return first;
+            // A watched index heard of every removal; another is checked.
+            if (fresh || index.watch >= 0 || exists(joinpath(dir, first))) return first;
         } else {
             bool moved = index.modified.tv_sec != st.st_mtim.tv_sec || index.modified.tv_nsec != st.st_mtim.tv_nsec;
             if (fresh || index.watch >= 0 || !moved) return {};
@@ -227,21 +239,81 @@ std::string findignoringcase(const std::string& dir, std::string_view name) {
     }
 }
 
+// The watched index of that folder, or null.
+FolderIndex* watchedindex(const FolderKey& key) {
+    auto it = folders.indexes.find(key);
+    if (it == folders.indexes.end() || it->second.watch < 0) return nullptr;
+    it->second.used = ++folders.clock;
+    return &it->second;
+}
+
+// The name of index's folder that part resolves to: part itself when there,
+// else the first that matches without regard to case, else empty.
+std::string lookup(const FolderIndex& index, std::string_view part) {
+    auto match = index.names.find(dosfolded(part));
+    if (match == index.names.end()) return {};
+    const std::string& all = match->second;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = all.find('/', start);
+        std::string_view name = std::string_view(all).substr(start, end == std::string::npos ? end : end - start);
+        if (name == part) return std::string(part);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return all.substr(0, all.find('/'));
+}
+
+// The folder that path (name in the folder of parent, when that is indexed)
+// leads to; false when it is no folder. A folder reached through a symbolic
+// link is looked up every time: the link's target can change unseen.
+bool folderkey(FolderIndex* parent, const std::string& name, const std::string& path, FolderKey& key) {
+    if (parent) {
+        auto known = parent->children.find(name);
+        if (known != parent->children.end()) {
+            key = known->second;
+            return true;
+        }
+    }
+    struct stat st;
+    const char* at = path.empty() ? "." : path.c_str();
+    if (lstat(at, &st) != 0) return false;
+    bool link = S_ISLNK(st.st_mode);
+    if (link && stat(at, &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) return false;
+    key = {st.st_dev, st.st_ino};
+    if (parent && !link) parent->children.emplace(name, key);
+    return true;
+}
+
 }  // namespace
 
+// Each component: the exact name when it is there, else the first that
+// matches without regard to case. Once a folder on the way has a watched
+// index, the walk asks the indexes and not the file system.
 std::string resolvepath(std::string_view dospath) {
     std::string path(dospath);
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string result = (!path.empty() && path[0] == '/') ? "/" : "";
-    for (std::string_view part : components(path)) {
+    startnotifier();
+    catchup();
+    std::vector<std::string_view> parts = components(path);
+    FolderKey key{};
+    bool haskey = !folders.watched.empty() && folderkey(nullptr, "", result, key);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string_view part = parts[i];
         std::string exact = joinpath(result, part);
-        if (part == "." || part == ".." || exists(exact)) {
-            result = exact;
-            continue;
-        }
-        std::string match = findignoringcase(result, part);
-        result = match.empty() ? exact : joinpath(result, match);
+        FolderIndex* index = haskey ? watchedindex(key) : nullptr;
+        std::string name;
+        if (part == "." || part == "..") name = part;
+        else if (index) name = lookup(*index, part);
+        else if (exists(exact)) name = part;
+        else name = findignoringcase(result, part);
+        result = name.empty() ? exact : joinpath(result, name);
+        bool more = i + 1 < parts.size();
+        haskey = more && !name.empty() && !folders.watched.empty() &&
+                 folderkey(part == "." || part == ".." ? nullptr : index, name, result, key);
     }
     if (!path.empty() && path.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
     return result;
