@@ -9,6 +9,9 @@
 // Returns the exit status that libmgr/outcome.h describes.
 int runhoard(const std::vector<std::string>& parameters);
 
+// The usage screen and the exit statuses.
+void printhelp();
+
 // One command text, from the command line or from a list file.
 void runcommand(std::string_view command, bool fromlistfile);
 // Every line of the list file as a command.

@@ -2,6 +2,19 @@
 
 #include "libmgr/state.h"
 
+const char* const EXIT_STATUS_LINES[] = {
+    "Exit status:",
+    "    0           every command did what it said (a listing too)",
+    "    3           a command did nothing: its file or member was not found, its",
+    "                pattern matched nothing, its member name is in the library",
+    "                already, or there was no password to change",
+    "    1           the password was missing or wrong",
+    "    2           an operation failed",
+    "A run with several outcomes ends with the most serious: 2, then 1, then 3.",
+    "",
+};
+const int EXIT_STATUS_LINE_COUNT = sizeof EXIT_STATUS_LINES / sizeof EXIT_STATUS_LINES[0];
+
 namespace {
 
 int severity(Outcome outcome) {

@@ -12,6 +12,10 @@
 // A run with several outcomes ends with the most serious: 2, then 1, then 3.
 enum class Outcome { done, nothingdone, refused, failed };
 
+// The exit statuses in words, for --help.
+extern const char* const EXIT_STATUS_LINES[];
+extern const int EXIT_STATUS_LINE_COUNT;
+
 // Keeps the more serious of what was noted before and this.
 void noteoutcome(Outcome outcome);
 // The exit status of the run so far.

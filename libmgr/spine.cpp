@@ -123,6 +123,11 @@ int endrun() {
 
 }  // namespace
 
+void printhelp() {
+    printusage();
+    for (int i = 0; i < EXIT_STATUS_LINE_COUNT; ++i) say(EXIT_STATUS_LINES[i]);
+}
+
 int runhoard(const std::vector<std::string>& parameters) {
     resetrun();
     if (parameters.empty()) {
