@@ -35,6 +35,51 @@ TEST(Wildcards, AddTakesTheMatchingFilesOfADirectoryInByteOrder) {
               librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"TITLE.SPR", "title"}}));
 }
 
+TEST(Wildcards, HiddenFilesStayOutAndNamesWithTwoDotsGoThroughEveryPatternCommand) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("art"));
+    for (const char* name : {".hidden", ".a.b", "x.y.z", "plain", "a..b", "tar.gz.old"})
+        writetext(dir.file(std::string("art/") + name), name);
+    RunResult add = hoard(dir, {"GAME.LIB", "+art/*.*"});
+    EXPECT_EQ(afterbanner(add),
+              "Creating GAME.LIB\n"
+              "Adding file  ART/A..B\n"
+              "Adding file  ART/PLAIN\n"
+              "Adding file  ART/TAR.GZ.OLD\n"
+              "Adding file  ART/X.Y.Z\n");
+    EXPECT_EQ(add.status, 0);
+    // The extension runs from the first dot: X.Y.Z has the extension Y.Z; -* and *- with a pattern extract, then remove.
+    RunResult take = hoard(dir, {"GAME.LIB", "*-?.Y*", "-*A.*"});
+    EXPECT_EQ(afterbanner(take),
+              "Updating GAME.LIB\n"
+              "Extracting file  X.Y.Z\nRemoving file  X.Y.Z\n"
+              "Extracting file  A..B\nRemoving file  A..B\n");
+    EXPECT_EQ(take.status, 0);
+    EXPECT_EQ(readtext(dir.file("X.Y.Z")), "x.y.z");
+    EXPECT_EQ(readtext(dir.file("A..B")), "a..b");
+    std::vector<std::uint8_t> library = readbytes(dir.file("GAME.LIB"));
+    EXPECT_EQ(library, librarybytes(seedof(library), "", {{"PLAIN", "plain"}, {"TAR.GZ.", "tar.gz.old"}}));
+}
+
+TEST(Wildcards, ExtractThenRemoveByPatternKeepsWhatFailedAndRemovesTheRestInOneGo) {
+    TempDir dir;
+    // Two members of one name: the second command finds the second. BUSY.DAT cannot be written.
+    writebytes(dir.file("GAME.LIB"), librarybytes(4, "", {{"A.DAT", "a1"}, {"BUSY.DAT", "b"}, {"KEEP.TXT", "k"},
+                                                          {"A.DAT", "a2"}, {"C.DAT", "c"}}));
+    std::filesystem::create_directory(dir.file("BUSY.DAT"));
+    RunResult run = hoard(dir, {"GAME.LIB", "-**.DAT"});
+    EXPECT_EQ(afterbanner(run),
+              "Updating GAME.LIB\n"
+              "Extracting file  A.DAT\nRemoving file  A.DAT\n"
+              "Extracting file  BUSY.DAT\nFile BUSY.DAT not extracted: Access denied.\nFile BUSY.DAT kept in library.\n"
+              "Extracting file  A.DAT\nRemoving file  A.DAT\n"
+              "Extracting file  C.DAT\nRemoving file  C.DAT\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(readtext(dir.file("A.DAT")), "a2");
+    EXPECT_EQ(readtext(dir.file("C.DAT")), "c");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(4, "", {{"BUSY.DAT", "b"}, {"KEEP.TXT", "k"}}));
+}
+
 TEST(Wildcards, ThePatternNeverMakesTheLibraryItsOwnSource) {
     TempDir dir;
     writetext(dir.file("a.txt"), "alpha");
