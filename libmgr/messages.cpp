@@ -1,12 +1,41 @@
 #include "libmgr/messages.h"
 
+#include <unistd.h>
+
 #include "libmgr/state.h"
 #include "platform/dos/dosfile.h"
+
+namespace {
+
+constexpr std::size_t GATHERED_BYTES = 1 << 16;
+std::string gathered;  // whole lines, each with its line end
+
+bool terminal() {
+    static const bool is = isatty(STDOUT_FILENO) == 1;
+    return is;
+}
+
+}  // namespace
+
+void saygathered(std::string_view line) {
+    gathered += line;
+    gathered += '\n';
+    if (gathered.size() >= GATHERED_BYTES) flushsaid();
+}
+
+void flushsaid() {
+    if (gathered.empty()) return;
+    consoleline(std::string_view(gathered).substr(0, gathered.size() - 1));  // consoleline ends the last line
+    gathered.clear();
+}
 
 // Names in messages may come from a crafted library or command: no control
 // byte reaches the terminal. A console that is gone is no reason to stop
 // working on the library, so a failed write is not an error here.
-void say(std::string_view line) { consoleline(printable(line)); }
+void say(std::string_view line) {
+    saygathered(printable(line));
+    if (terminal()) flushsaid();
+}
 
 void sayfailure(std::string_view line) {
     say(line);
@@ -16,22 +45,6 @@ void sayfailure(std::string_view line) {
 void saynothingdone(std::string_view line) {
     say(line);
     noteoutcome(Outcome::nothingdone);
-}
-
-namespace {
-constexpr std::size_t BATCH_BYTES = 1 << 16;
-}
-
-void batchline(LineBatch& batch, std::string_view line) {
-    if (!batch.text.empty()) batch.text += '\n';
-    batch.text += line;
-    if (batch.text.size() >= BATCH_BYTES) flushlines(batch);
-}
-
-void flushlines(LineBatch& batch) {
-    if (batch.text.empty()) return;
-    consoleline(batch.text);  // lines made printable by the caller; consoleline ends the last
-    batch.text.clear();
 }
 
 std::string errortext(int code) {

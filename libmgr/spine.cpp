@@ -103,6 +103,7 @@ int openlibraryfile() {
         code = filelock(libraryfile, 1, 0);
         if (code == DOS_LOCK_VIOLATION) {
             if (!waited) say("Waiting for another run to finish with " + libraryname + ".");
+            flushsaid();
             waited = true;
             code = filelock(libraryfile, 1, 1);
         }
@@ -126,9 +127,12 @@ int endrun() {
 void printhelp() {
     printusage();
     for (int i = 0; i < EXIT_STATUS_LINE_COUNT; ++i) say(EXIT_STATUS_LINES[i]);
+    flushsaid();
 }
 
-int runhoard(const std::vector<std::string>& parameters) {
+namespace {
+
+int runcommands(const std::vector<std::string>& parameters) {
     resetrun();
     if (parameters.empty()) {
         printusage();
@@ -177,4 +181,12 @@ int runhoard(const std::vector<std::string>& parameters) {
         for (std::size_t i = protectedatstart ? 2 : 1; i < parameters.size(); ++i) runcommand(parameters[i], false);
     }
     return endrun();
+}
+
+}  // namespace
+
+int runhoard(const std::vector<std::string>& parameters) {
+    int status = runcommands(parameters);
+    flushsaid();
+    return status;
 }
