@@ -5,8 +5,9 @@
 # every member into an empty folder ('**.*') and removing every member
 # ('-?*.*'). Prints the time per member in microseconds at each count, the
 # ratios HOARD / peer, and HOARD's peak memory (maximum resident set size).
-# Each figure is the best of a few runs (one at 100,000 members); ar's
-# commands that run past the time limit are shown as "> limit".
+# Each figure is the best of several runs (9 up to 1,000 members, 3 below
+# 100,000, 1 from there); ar commands that run past the time limit
+# (HOARD_SCALE_LIMIT seconds, 300 by default) are shown as "> limit".
 # Usage: bench/run-hoard-scale.sh <bench build directory> [member counts...]
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
@@ -26,6 +27,7 @@ measure() {
   local key=$1 count=$2 prepare=$3
   shift 3
   local runs=3 best="" t0 t1 status
+  [ "$count" -le 1000 ] && runs=9
   [ "$count" -ge 100000 ] && runs=1
   for ((r = 0; r < runs; r++)); do
     bash -c "$prepare"
