@@ -80,6 +80,22 @@ TEST(Wildcards, ExtractThenRemoveByPatternKeepsWhatFailedAndRemovesTheRestInOneG
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(4, "", {{"BUSY.DAT", "b"}, {"KEEP.TXT", "k"}}));
 }
 
+TEST(Wildcards, ThousandsOfMembersOfOneNameGoByPatternInOneGo) {
+    TempDir dir;
+    std::vector<Member> many(8000, Member{"M1.DAT", "m"});
+    many.push_back({"KEEP.TXT", "k"});
+    for (int i = 0; i < 500; ++i) many.push_back({"M2.DAT", std::to_string(i)});
+    writebytes(dir.file("GAME.LIB"), librarybytes(2, "", many));
+    RunResult run = hoard(dir, {"GAME.LIB", "-M1.D?T", "*-M?.DAT"});
+    std::string expected = "Updating GAME.LIB\n";
+    for (int i = 0; i < 8000; ++i) expected += "Removing file  M1.DAT\n";
+    for (int i = 0; i < 500; ++i) expected += "Extracting file  M2.DAT\nRemoving file  M2.DAT\n";
+    EXPECT_EQ(afterbanner(run), expected);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readtext(dir.file("M2.DAT")), "499");  // each found the next of its name
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(2, "", {{"KEEP.TXT", "k"}}));
+}
+
 TEST(Wildcards, ThePatternNeverMakesTheLibraryItsOwnSource) {
     TempDir dir;
     writetext(dir.file("a.txt"), "alpha");
