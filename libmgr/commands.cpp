@@ -12,7 +12,10 @@
 namespace {
 
 void sayparseerror(std::string_view shown, int code) {
-    say("Error during parse : " + std::string(shown));
+    // A file that is not there did nothing; one that would not open failed.
+    std::string line = "Error during parse : " + std::string(shown);
+    if (code == DOS_FILE_NOT_FOUND || code == DOS_PATH_NOT_FOUND) saynothingdone(line);
+    else sayfailure(line);
     switch (code) {
         case DOS_FILE_NOT_FOUND: say("File not found"); break;
         case DOS_PATH_NOT_FOUND: say("Path not found"); break;
@@ -38,16 +41,19 @@ std::string_view namepart(char symbol, std::string_view argument) {
     return argument;
 }
 
-// A file a command names must open for reading (it is only read); false, with the parse error, when it does not.
-bool fileopens(const std::string& argument) {
-    FileHandle test = NOFILE;
-    int code = fileopen(argument, OpenMode::read, test);
-    if (code != DOS_OK) {
-        sayparseerror(argument, code);
-        return false;
-    }
-    fileclose(test);
-    return true;
+// A file a command names must open for reading (it is only read; a FIFO does
+// not block the open): the open file, or NOFILE after the parse error.
+FileHandle fileopens(const std::string& argument) {
+    FileHandle file = NOFILE;
+    int code = fileopen(argument, OpenMode::read, file);
+    if (code != DOS_OK) sayparseerror(argument, code);
+    return file;
+}
+
+// The + command on a file that opened; the add closes it.
+void addopenfile(const std::string& argument, bool matched) {
+    FileHandle source = fileopens(argument);
+    if (source != NOFILE) addmember(argument, source, matched);
 }
 
 // + with a pattern: each matching file of the directory as its own + command.
@@ -60,33 +66,17 @@ void addmatchingfiles(const std::string& pattern) {
         return;
     }
     for (const std::string& file : files)
-        if (fileopens(file)) addmember(file);
+        addopenfile(file, true);
 }
 
-// -, *, -* and *- with a pattern: each matching member, in library order, as
-// its own command. The members are chosen before the first command changes them.
+// -, *, -* and *- with a pattern; when nothing matches, the lines of a single missing member.
 void runonmatchingmembers(char symbol, const std::string& argument) {
     std::string pattern(namepart(symbol, argument));
     bool combined = pattern.size() != argument.size();
-    std::vector<std::string> matched;
-    for (const IndexedMember& member : members.entries)
-        if (dosmatch(pattern.c_str(), member.name.c_str())) matched.push_back(member.name);
-    if (matched.empty()) {
-        // Nothing matches: the lines of a single missing member.
-        if (symbol == '-') removemember(argument);
-        else extractmember(argument);
-        return;
-    }
-    // Names go in as they are, so a member whose name begins with - or * is not read as a second symbol.
-    if (symbol == '-' && !combined) {
-        removenamedmembers(matched);
-        return;
-    }
-    for (const std::string& name : matched) {
-        if (combined) extractnamedmember(name, true);
-        else if (symbol == '-') removenamedmember(name);
-        else extractnamedmember(name, false);
-    }
+    bool matched = symbol == '-' && !combined ? removematching(pattern) : extractmatching(pattern, combined);
+    if (matched) return;
+    if (symbol == '-') removemember(argument);
+    else extractmember(argument);
 }
 
 }  // namespace
@@ -104,7 +94,7 @@ void runcommand(std::string_view command, bool fromlistfile) {
         return;
     }
     if (namepart(symbol, argument).empty()) {
-        say("Error during parse : " + std::string(command));
+        saynothingdone("Error during parse : " + std::string(command));
         say("Missing file name");
         return;
     }
@@ -125,9 +115,14 @@ void runcommand(std::string_view command, bool fromlistfile) {
         return;
     }
     // Every other symbol names an existing file.
-    if (!fileopens(argument)) return;
-    if (symbol == '+') addmember(argument);
-    else if (symbol == '@' && !fromlistfile) runlistfile(argument);
+    if (symbol == '+') {
+        addopenfile(argument, false);
+        return;
+    }
+    FileHandle file = fileopens(argument);
+    if (file == NOFILE) return;
+    fileclose(file);
+    if (symbol == '@' && !fromlistfile) runlistfile(argument);
 }
 
 void runlistfile(const std::string& name) {

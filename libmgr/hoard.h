@@ -6,9 +6,11 @@
 #include <vector>
 
 // The whole run: parameters are the program's arguments (parameter 1 first).
-// Returns the exit status: 0, 1 for a refused password, 2 when an operation
-// failed (a copy, the creation of the library, an add to a damaged library).
+// Returns the exit status that libmgr/outcome.h describes.
 int runhoard(const std::vector<std::string>& parameters);
+
+// The usage screen and the exit statuses.
+void printhelp();
 
 // One command text, from the command line or from a list file.
 void runcommand(std::string_view command, bool fromlistfile);

@@ -7,13 +7,11 @@
 
 void listmembers() {
     say(listingheading(libraryname));
-    LineBatch lines;
     std::string line;
     for (const IndexedMember& member : members.entries) {
         listingline(line, member.name, member.status, member.size);
-        batchline(lines, line);
+        saygathered(line);
     }
-    flushlines(lines);
     if (members.entries.empty()) {
         say(LISTING_EMPTY);
     } else {

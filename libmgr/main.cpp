@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstring>
 
 #include "libmgr/hoard.h"
 #include "platform/dos/programinfo.h"
@@ -6,6 +7,10 @@
 int main(int argc, char** argv) {
     // A closed console must not stop the run half way through its commands.
     std::signal(SIGPIPE, SIG_IGN);
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        printhelp();
+        return 0;
+    }
     return programmain("HOARD", argc, argv, [](int count, const char* const* arguments) {
         return runhoard(std::vector<std::string>(arguments + 1, arguments + count));
     });

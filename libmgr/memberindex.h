@@ -14,15 +14,13 @@ struct IndexedMember {
     std::uint16_t status = 0;
     std::uint32_t size = 0;
     std::uint64_t entryposition = 0;
-    std::uint64_t id = 0;  // rises in file order; never reused in a run
     std::uint64_t dataposition() const;
     std::uint64_t nextposition() const;
 };
 
 struct MemberIndex {
-    std::vector<IndexedMember> entries;  // in file order
-    std::unordered_map<std::string, std::uint64_t> firstid;  // name -> id of its first member
-    std::uint64_t nextid = 0;
+    std::vector<IndexedMember> entries;                   // in file order
+    std::unordered_map<std::string, std::size_t> first;  // name -> position of its first member
 };
 
 constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
@@ -33,8 +31,9 @@ void indexappend(MemberIndex& index, const std::string& name, std::uint16_t stat
                  std::uint64_t entryposition);
 // Where in entries the first member of that name is, or NOT_FOUND.
 std::size_t indexfind(const MemberIndex& index, const std::string& name);
-// Drops entries[at]; every later member moves down by its entry and data.
-void indexremove(MemberIndex& index, std::size_t at);
+// Drops the entries at these positions (rising, each once) in one sweep;
+// every later member moves down by the entries and data before it.
+void indexremove(MemberIndex& index, const std::vector<std::size_t>& gone);
 // Where the walk ends: after the last member's data, or 21 without members.
 std::uint64_t indexend(const MemberIndex& index);
 

@@ -2,15 +2,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/library.h"
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
+#include "platform/dos/dospattern.h"
+
+namespace {
+
+// The file name of a pathname: no drive or directory.
+std::string_view basename(std::string_view pathname) {
+    std::size_t cut = pathname.find_last_of("\\:/");
+    return cut == std::string_view::npos ? pathname : pathname.substr(cut + 1);
+}
+
+}  // namespace
 
 std::string membername(std::string_view pathname) {
-    std::size_t cut = pathname.find_last_of("\\:/");
-    std::string_view base = cut == std::string_view::npos ? pathname : pathname.substr(cut + 1);
+    std::string_view base = basename(pathname);
     std::size_t dot = base.find('.');
     std::string_view stem = base.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view() : base.substr(dot);
@@ -22,6 +34,7 @@ std::size_t findmember(const std::string& name) { return indexfind(members, name
 namespace {
 
 constexpr std::uint64_t MEMBER_SIZE_LIMIT = 0xFFFFFFFFu;
+constexpr std::uint32_t SMALL_MEMBER_BYTES = 64 << 10;
 
 // Why a copy stopped short, in words.
 std::string copyfailure(int code, FileCopyEnd end) {
@@ -49,13 +62,28 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
     std::uint8_t raw[MEMBER_ENTRY_BYTES];
     encodeentry(entry, raw);
 
-    std::uint32_t put = 0;
-    int code = fileseek(libraryfile, at);
-    if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
-    FileCopyEnd end = put == sizeof raw ? FileCopyEnd::complete : FileCopyEnd::targetfull;
-    std::uint64_t copied = 0;
-    if (code == DOS_OK && end == FileCopyEnd::complete)
-        code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, size, copied, end);
+    int code = DOS_OK;
+    FileCopyEnd end = FileCopyEnd::complete;
+    if (size <= SMALL_MEMBER_BYTES) {
+        // A small member goes to the library with its entry in one write.
+        std::vector<std::uint8_t> block(raw, raw + sizeof raw);
+        block.resize(sizeof raw + size);
+        std::uint32_t got = 0, put = 0;
+        code = fileread(source, block.data() + sizeof raw, size, got);
+        if (code == DOS_OK && got < size) end = FileCopyEnd::sourceended;
+        if (code == DOS_OK && end == FileCopyEnd::complete) code = fileseek(libraryfile, at);
+        if (code == DOS_OK && end == FileCopyEnd::complete)
+            code = filewrite(libraryfile, block.data(), static_cast<std::uint32_t>(block.size()), put);
+        if (code == DOS_OK && end == FileCopyEnd::complete && put < block.size()) end = FileCopyEnd::targetfull;
+    } else {
+        std::uint32_t put = 0;
+        code = fileseek(libraryfile, at);
+        if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
+        if (put != sizeof raw) end = FileCopyEnd::targetfull;
+        std::uint64_t copied = 0;
+        if (code == DOS_OK && end == FileCopyEnd::complete)
+            code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, size, copied, end);
+    }
     if (code == DOS_OK && end == FileCopyEnd::complete) {
         indexappend(members, name, entry.status, size, at);
         librarylength = at + MEMBER_ENTRY_BYTES + size;
@@ -68,24 +96,29 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
 
 }  // namespace
 
-void addmember(const std::string& argument) {
+void addmember(const std::string& argument, FileHandle source, bool matched) {
     std::string name = membername(argument);
     if (findmember(name) != NOT_FOUND) {
-        say("File " + argument + " exists in library.");
+        // A longer name cut to 8.3 may hold another file's place: say so.
+        if (basename(argument) != name)
+            saynothingdone("File " + argument + " is stored as " + name + ", which the library already holds.");
+        else saynothingdone("File " + argument + " exists in library.");
+        fileclose(source);
         return;
     }
-    FileHandle source = NOFILE;
-    int code = fileopen(argument, OpenMode::read, source);  // only read; a FIFO does not block the open
     std::uint64_t length = 0;
     FileId id;
-    if (code == DOS_OK) code = filelength(source, length);
+    int code = filelength(source, length);
     if (code == DOS_OK) code = fileid(source, id);
     if (code != DOS_OK) {
         sayfailure("File " + argument + " not added: " + errortext(code) + ".");
     } else if (id == libraryid) {
-        say("Cannot add file " + argument + ", it is the library file itself.");
+        // A pattern of the library's folder matches the library itself: no fault of the command.
+        std::string line = "Cannot add file " + argument + ", it is the library file itself.";
+        if (matched) say(line);
+        else saynothingdone(line);
     } else if (length > MEMBER_SIZE_LIMIT) {
-        say("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
+        sayfailure("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
     } else if (librarydamaged()) {
         bool cutshort = indexend(members) > librarylength;
         sayfailure("Cannot add file " + argument + ", library file is damaged: " + librarydamage() +
@@ -94,7 +127,7 @@ void addmember(const std::string& argument) {
         say("Adding file  " + argument);
         appendmember(argument, name, source, static_cast<std::uint32_t>(length));
     }
-    if (source != NOFILE) fileclose(source);
+    fileclose(source);
 }
 
 namespace {
@@ -142,9 +175,9 @@ bool writewithout(const std::vector<std::size_t>& gone, FileHandle out, std::uin
 
 // Removal writes the library anew beside the old one and renames it into
 // place, so that whatever stops it leaves the library as it was or as it is
-// meant to be; the new file is locked before it takes the name. Several
-// removals of one command share one rewrite.
-void removeentries(const std::vector<std::size_t>& gone, const std::vector<std::string>& names) {
+// meant to be; the new file is locked before it takes the name. All the
+// removals of one command share one rewrite; gone rises.
+void rewritewithout(const std::vector<std::size_t>& gone) {
     if (gone.empty()) return;
     FileReplacement out;
     int code = filereplacebegin(libraryname.c_str(), &out);
@@ -155,21 +188,27 @@ void removeentries(const std::vector<std::size_t>& gone, const std::vector<std::
     if (written) code = filereplacecommit(&out, 0);
     if (!out.placed) {
         filereplaceabandon(&out);
-        for (const std::string& name : names)
-            sayfailure("File " + name + " not removed: " + (why.empty() ? errortext(code) : why) +
+        for (std::size_t at : gone)
+            sayfailure("File " + members.entries[at].name + " not removed: " + (why.empty() ? errortext(code) : why) +
                        "; the library is unchanged.");
         return;
     }
     fileclose(libraryfile);
     libraryfile = out.handle;
     fileid(libraryfile, libraryid);
-    for (auto at = gone.rbegin(); at != gone.rend(); ++at) indexremove(members, *at);
+    indexremove(members, gone);
     librarylength = length;
     // The name leads to the new library from the rename on: the run goes on with it.
     if (code != DOS_OK) sayfailure("Library written, but the disk did not confirm it: " + errortext(code) + ".");
 }
 
-void removenamed(const std::string& name) { removenamedmembers({name}); }
+// The - command on one name: its first member goes.
+void removefirstnamed(const std::string& name) {
+    say("Removing file  " + name);
+    std::size_t at = findmember(name);
+    if (at == NOT_FOUND) saynothingdone(name + " does not exist in this library.");
+    else rewritewithout({at});
+}
 
 // A name that extraction may write: a plain file name in the current directory.
 bool plainfilename(const std::string& name) {
@@ -184,11 +223,18 @@ bool plainfilename(const std::string& name) {
 // Copies the member into a new file beside the target and puts it in the
 // target's place only when complete, so a failure leaves any file of that
 // name as it was.
-Extraction writemember(const IndexedMember& member, const std::string& name) {
+Extraction writemember(const IndexedMember& member) {
+    const std::string& name = member.name;
     FileReplacement out;
     int code = filereplacebegin(name.c_str(), &out);
     if (code != DOS_OK) {
         sayfailure("File " + name + " not extracted: " + errortext(code) + ".");
+        return Extraction::failed;
+    }
+    FileId target;
+    if (out.existed && pathid(name, target) == DOS_OK && target == libraryid) {
+        filereplaceabandon(&out);
+        sayfailure("Cannot extract file " + name + " onto the library file itself.");
         return Extraction::failed;
     }
     std::uint64_t copied = 0;
@@ -219,67 +265,101 @@ Extraction writemember(const IndexedMember& member, const std::string& name) {
     return Extraction::extracted;
 }
 
+// The member at this position to the file of its name, where that is safe.
+Extraction extractat(std::size_t at) {
+    const std::string& name = members.entries[at].name;
+    if (!plainfilename(name)) {
+        sayfailure("Cannot extract file " + name + ", its name holds a path.");
+        return Extraction::failed;
+    }
+    return writemember(members.entries[at]);
+}
+
+// The * command on one name (its first member); thenremove: the *- form.
+Extraction extractfirstnamed(const std::string& name, bool thenremove) {
+    say("Extracting file  " + name);
+    std::size_t at = findmember(name);
+    if (at == NOT_FOUND) {
+        saynothingdone(name + " does not exist in this library.");
+        return Extraction::notfound;
+    }
+    Extraction result = extractat(at);
+    if (result == Extraction::failed && thenremove) say("File " + name + " kept in library.");
+    if (result == Extraction::extracted && thenremove) removefirstnamed(name);
+    return result;
+}
+
+// The positions of the members that match, in library order.
+std::vector<std::size_t> matchingmembers(const std::string& pattern) {
+    std::vector<std::size_t> matched;
+    for (std::size_t at = 0; at < members.entries.size(); ++at)
+        if (dosmatch(pattern.c_str(), members.entries[at].name.c_str())) matched.push_back(at);
+    return matched;
+}
+
+// Runs act on each match as one command after another would find it: the
+// first member of the match's name that the commands before did not take
+// away (act returns true when it takes the member away). Linear however many
+// members share a name.
+template <typename Act>
+void oneafteranother(const std::vector<std::size_t>& matched, Act act) {
+    std::vector<std::size_t> nextofname(matched.size(), NOT_FOUND);
+    std::unordered_map<std::string_view, std::size_t> firstleft, last;  // name -> index in matched
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+        std::string_view name = members.entries[matched[i]].name;
+        firstleft.emplace(name, i);
+        auto [at, fresh] = last.emplace(name, i);
+        if (!fresh) nextofname[std::exchange(at->second, i)] = i;
+    }
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+        std::size_t& left = firstleft[members.entries[matched[i]].name];
+        if (left != NOT_FOUND && act(matched[left])) left = nextofname[left];
+    }
+}
+
 }  // namespace
 
 void removemember(const std::string& argument) {
     if (!argument.starts_with('*')) {
-        removenamed(argument);
+        removefirstnamed(argument);
         return;
     }
     std::string name = argument.substr(1);
     if (extractmember(name) == Extraction::failed) say("File " + name + " kept in library.");
-    else removenamed(name);
+    else removefirstnamed(name);
 }
 
 Extraction extractmember(const std::string& argument) {
     bool thenremove = argument.starts_with('-');
-    return extractnamedmember(thenremove ? argument.substr(1) : argument, thenremove);
+    return extractfirstnamed(thenremove ? argument.substr(1) : argument, thenremove);
 }
 
-void removenamedmember(const std::string& name) { removenamed(name); }
+bool removematching(const std::string& pattern) {
+    std::vector<std::size_t> matched = matchingmembers(pattern);
+    if (matched.empty()) return false;
+    for (std::size_t at : matched) say("Removing file  " + members.entries[at].name);
+    rewritewithout(matched);
+    return true;
+}
 
-void removenamedmembers(const std::vector<std::string>& names) {
+bool extractmatching(const std::string& pattern, bool thenremove) {
+    std::vector<std::size_t> matched = matchingmembers(pattern);
+    if (matched.empty()) return false;
     std::vector<std::size_t> gone;
-    std::vector<std::string> found;
-    for (const std::string& name : names) {
+    oneafteranother(matched, [&](std::size_t at) {
+        const std::string& name = members.entries[at].name;
+        say("Extracting file  " + name);
+        Extraction result = extractat(at);
+        if (!thenremove) return false;
+        if (result == Extraction::failed) {
+            say("File " + name + " kept in library.");
+            return false;
+        }
         say("Removing file  " + name);
-        // The first member of the name that is not going already, as one removal after another would find.
-        std::size_t at = findmember(name);
-        while (at != NOT_FOUND && std::find(gone.begin(), gone.end(), at) != gone.end()) {
-            std::size_t next = NOT_FOUND;
-            for (std::size_t i = at + 1; i < members.entries.size() && next == NOT_FOUND; ++i)
-                if (members.entries[i].name == name) next = i;
-            at = next;
-        }
-        if (at == NOT_FOUND) {
-            say(name + " does not exist in this library.");
-            continue;
-        }
         gone.push_back(at);
-        found.push_back(name);
-    }
-    std::vector<std::size_t> inorder = gone;
-    std::sort(inorder.begin(), inorder.end());
-    removeentries(inorder, found);
-}
-
-Extraction extractnamedmember(const std::string& name, bool thenremove) {
-    say("Extracting file  " + name);
-    std::size_t at = findmember(name);
-    if (at == NOT_FOUND) {
-        say(name + " does not exist in this library.");
-        return Extraction::notfound;
-    }
-    Extraction result = Extraction::failed;
-    FileId target;
-    if (!plainfilename(name)) {
-        say("Cannot extract file " + name + ", its name holds a path.");
-    } else if (pathid(name, target) == DOS_OK && target == libraryid) {
-        say("Cannot extract file " + name + " onto the library file itself.");
-    } else {
-        result = writemember(members.entries[at], name);
-    }
-    if (result == Extraction::failed && thenremove) say("File " + name + " kept in library.");
-    if (result == Extraction::extracted && thenremove) removenamed(name);
-    return result;
+        return true;
+    });
+    std::sort(gone.begin(), gone.end());
+    rewritewithout(gone);
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dosfile.h"
+
 // The member name of a file pathname: no drive or directory, the name part
 // cut to 8 characters and the extension (from the first dot) to 4.
 std::string membername(std::string_view pathname);
@@ -12,8 +14,9 @@ std::string membername(std::string_view pathname);
 // Position in members.entries of the first member of that name, or NOT_FOUND.
 std::size_t findmember(const std::string& name);
 
-// The argument of a + command: a file pathname.
-void addmember(const std::string& argument);
+// The argument of a + command: a file pathname, with the file it names open
+// (the add closes it); matched when a pattern chose it.
+void addmember(const std::string& argument, FileHandle source, bool matched);
 // The argument of a - command; one that begins with '*' extracts first.
 void removemember(const std::string& argument);
 
@@ -22,8 +25,10 @@ enum class Extraction { extracted, notfound, failed };
 // A member whose extraction failed is never removed.
 Extraction extractmember(const std::string& argument);
 
-// The same for a member name taken as it is, whatever its first character.
-void removenamedmember(const std::string& name);
-// Removes the members one after another would, in one rewrite of the library.
-void removenamedmembers(const std::vector<std::string>& names);
-Extraction extractnamedmember(const std::string& name, bool thenremove);
+// The - command with a pattern: every matching member, in one rewrite of the
+// library. False, with nothing said, when none matches.
+bool removematching(const std::string& pattern);
+// The *, -* and *- commands with a pattern: each match extracted in library
+// order as one command after another would, and with thenremove every member
+// extracted removed in one rewrite. False, with nothing said, when none matches.
+bool extractmatching(const std::string& pattern, bool thenremove);

@@ -1,35 +1,51 @@
 #include "libmgr/messages.h"
 
+#include <unistd.h>
+
 #include "libmgr/state.h"
 #include "platform/dos/dosfile.h"
+
+namespace {
+
+constexpr std::size_t GATHERED_BYTES = 1 << 16;
+std::string gathered;  // whole lines, each with its line end
+
+bool terminal() {
+    static const bool is = isatty(STDOUT_FILENO) == 1;
+    return is;
+}
+
+}  // namespace
+
+void saygathered(std::string_view line) {
+    gathered += line;
+    gathered += '\n';
+    if (gathered.size() >= GATHERED_BYTES) flushsaid();
+}
+
+void flushsaid() {
+    if (gathered.empty()) return;
+    // consoleline ends the last line; lines standard output did not take fail the run.
+    if (consoleline(std::string_view(gathered).substr(0, gathered.size() - 1)) != DOS_OK) noteoutcome(Outcome::failed);
+    gathered.clear();
+}
 
 // Names in messages may come from a crafted library or command: no control
 // byte reaches the terminal. A console that is gone is no reason to stop
 // working on the library, but the lost lines make the run's status 2.
 void say(std::string_view line) {
-    if (consoleline(printable(line)) != DOS_OK) runfailed = true;
+    saygathered(printable(line));
+    if (terminal()) flushsaid();
 }
 
 void sayfailure(std::string_view line) {
     say(line);
-    runfailed = true;
+    noteoutcome(Outcome::failed);
 }
 
-namespace {
-constexpr std::size_t BATCH_BYTES = 1 << 16;
-}
-
-void batchline(LineBatch& batch, std::string_view line) {
-    if (!batch.text.empty()) batch.text += '\n';
-    batch.text += line;
-    if (batch.text.size() >= BATCH_BYTES) flushlines(batch);
-}
-
-void flushlines(LineBatch& batch) {
-    if (batch.text.empty()) return;
-    // Lines made printable by the caller; consoleline ends the last.
-    if (consoleline(batch.text) != DOS_OK) runfailed = true;
-    batch.text.clear();
+void saynothingdone(std::string_view line) {
+    say(line);
+    noteoutcome(Outcome::nothingdone);
 }
 
 std::string errortext(int code) { return dosmessage(code); }

@@ -36,7 +36,7 @@ std::string_view withoutdollar(std::string_view argument) { return argument.empt
 
 void addpassword(std::string_view argument) {
     if (passwordexists()) {
-        say("Cannot add password, already exists.");
+        saynothingdone("Cannot add password, already exists.");
         return;
     }
     if (storepassword(withoutdollar(argument))) say("Password added.");
@@ -44,7 +44,7 @@ void addpassword(std::string_view argument) {
 
 void removepassword() {
     if (!passwordexists()) {
-        say("Cannot delete password, none exists.");
+        saynothingdone("Cannot delete password, none exists.");
         return;
     }
     if (storepassword("")) say("Password removed.");
@@ -52,7 +52,7 @@ void removepassword() {
 
 void modifypassword(std::string_view argument) {
     if (!passwordexists()) {
-        say("Cannot modify password, none exists.");
+        saynothingdone("Cannot modify password, none exists.");
         return;
     }
     if (storepassword(withoutdollar(argument))) say("Password modified.");

@@ -103,6 +103,7 @@ int openlibraryfile() {
         code = filelock(libraryfile, 1, 0);
         if (code == DOS_LOCK_VIOLATION) {
             if (!waited) say("Waiting for another run to finish with " + libraryname + ".");
+            flushsaid();
             waited = true;
             code = filelock(libraryfile, 1, 1);
         }
@@ -115,15 +116,24 @@ int openlibraryfile() {
     }
 }
 
-int endrun(int status) {
+int endrun() {
+    flushsaid();  // before the status: a line standard output did not take counts
     if (libraryfile != NOFILE) fileclose(libraryfile);
     libraryfile = NOFILE;
-    return status != 0 ? status : (runfailed ? 2 : 0);
+    return runexitstatus();
 }
 
 }  // namespace
 
-int runhoard(const std::vector<std::string>& parameters) {
+void printhelp() {
+    printusage();
+    for (int i = 0; i < EXIT_STATUS_LINE_COUNT; ++i) say(EXIT_STATUS_LINES[i]);
+    flushsaid();
+}
+
+namespace {
+
+int runcommands(const std::vector<std::string>& parameters) {
     resetrun();
     if (parameters.empty()) {
         printusage();
@@ -144,18 +154,21 @@ int runhoard(const std::vector<std::string>& parameters) {
         if (!existed && code != DOS_OK) {
             sayfailure("Library file could not be created: " +
                        (code == DOS_WRITE_FAULT ? std::string("Disk full") : errortext(code)) + ".");
-            return endrun(0);
+            return endrun();
         }
     }
     if (existed) {
-        if (!openlibrary()) return endrun(0);
+        if (!openlibrary()) return endrun();
         if (passwordexists()) {
             std::string_view entered = parameters.size() > 1 ? std::string_view(parameters[1]) : std::string_view();
-            if (!checkaccess(entered.empty() ? entered : entered.substr(1))) return endrun(1);
+            if (!checkaccess(entered.empty() ? entered : entered.substr(1))) {
+                noteoutcome(Outcome::refused);
+                return endrun();
+            }
         }
     } else if (parameters.size() < 2) {
-        say("Library file does not exist.");
-        return endrun(0);
+        saynothingdone("Library file does not exist.");
+        return endrun();
     }
 
     // Decided once: a password added by a command does not move the first command.
@@ -168,5 +181,13 @@ int runhoard(const std::vector<std::string>& parameters) {
         if (existed) say("Updating " + libraryname);
         for (std::size_t i = protectedatstart ? 2 : 1; i < parameters.size(); ++i) runcommand(parameters[i], false);
     }
-    return endrun(0);
+    return endrun();
+}
+
+}  // namespace
+
+int runhoard(const std::vector<std::string>& parameters) {
+    int status = runcommands(parameters);
+    flushsaid();
+    return status;
 }

@@ -7,7 +7,7 @@ LibraryHeader libraryheader;
 std::string currentpassword;
 std::uint64_t librarylength = 0;
 MemberIndex members;
-bool runfailed = false;
+Outcome runoutcome = Outcome::done;
 
 void resetrun() {
     libraryname.clear();
@@ -17,7 +17,7 @@ void resetrun() {
     currentpassword.assign(PASSWORD_LENGTH, ' ');
     librarylength = 0;
     indexclear(members);
-    runfailed = false;
+    runoutcome = Outcome::done;
 }
 
 bool librarydamaged() { return indexend(members) != librarylength; }

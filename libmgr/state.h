@@ -5,6 +5,7 @@
 
 #include "formats/library.h"
 #include "libmgr/memberindex.h"
+#include "libmgr/outcome.h"
 #include "platform/dos/dosfile.h"
 
 extern std::string libraryname;  // parameter 1, as typed
@@ -14,7 +15,7 @@ extern LibraryHeader libraryheader;
 extern std::string currentpassword;  // 15 characters in clear, blanks when there is none
 extern std::uint64_t librarylength;
 extern MemberIndex members;
-extern bool runfailed;  // set by any failed operation: the run then ends with status 2
+extern Outcome runoutcome;  // the most serious outcome so far: the exit status
 
 // Everything back to the state before a run.
 void resetrun();

@@ -41,7 +41,7 @@ TEST(CommandLine, MissingLibraryAloneIsNotCreated) {
     TempDir dir;
     RunResult run = hoard(dir, {"GAME.LIB"});
     EXPECT_EQ(afterbanner(run), "Library file does not exist.\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);
     EXPECT_TRUE(filesin(dir).empty());
 }
 
@@ -94,7 +94,7 @@ TEST(CommandLine, ParseErrorsNameTheFileAndTheReason) {
               "Error during parse : -\nMissing file name\n"
               "Error during parse : *-\nMissing file name\n"
               "Error during parse : @\nMissing file name\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);  // nothing failed; the missing files and names did nothing
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(5, "", {{"LOCKED.TXT", "x"}}));
 }
 
@@ -126,7 +126,7 @@ TEST(CommandLine, ReadOnlyLibraryCountsAsMissingAndKeepsEveryByte) {
 
     RunResult alone = hoard(dir, {"GAME.LIB"});
     EXPECT_EQ(afterbanner(alone), "Library file does not exist.\n");
-    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(alone.status, 3);
 
     RunResult update = hoard(dir, {"game.lib", "+B.TXT"});
     EXPECT_EQ(afterbanner(update), "Creating game.lib\nLibrary file could not be created: Access denied.\n");

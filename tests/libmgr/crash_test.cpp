@@ -1,6 +1,7 @@
 // Runs that are killed, limited, locked out or pointed at special files: the
 // library and the files beside it are always whole.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -8,8 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -210,6 +214,37 @@ TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// The flock requests on the file of that inode in /proc/locks: the ones
+// granted, or the ones waiting.
+int flocks(ino_t inode, bool waiting) {
+    std::ifstream locks("/proc/locks");
+    std::string line, end = ":" + std::to_string(inode);
+    int count = 0;
+    while (std::getline(locks, line)) {
+        if (line.find(" FLOCK ") == std::string::npos || (line.find(" -> ") != std::string::npos) != waiting) continue;
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            if (word.ends_with(end) && std::count(word.begin(), word.end(), ':') == 2) ++count;
+    }
+    return count;
+}
+
+// Polls until count flocks of that kind are on the inode; false when one of
+// the runs ends first, which a lock that works never lets happen.
+bool until(ino_t inode, bool waiting, int count, const std::vector<std::future<RunResult>*>& runs) {
+    while (flocks(inode, waiting) < count) {
+        for (auto* run : runs)
+            if (run->wait_for(std::chrono::seconds(0)) == std::future_status::ready) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+ino_t inodeof(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 TEST(ConcurrentRuns, NeverInterleave) {
     TempDir dir;
     std::vector<std::string> adds[2];
@@ -219,21 +254,50 @@ TEST(ConcurrentRuns, NeverInterleave) {
             writetext(dir.file(name), pattern(300000 + i, static_cast<char>(run * 10 + i)));
             adds[run].push_back("+" + name);
         }
-    for (int round = 0; round < 2; ++round) {
-        // First both create the library; then one removes while the other adds.
-        std::vector<std::string> first = {"GAME.LIB"}, second = {"GAME.LIB"};
-        if (round == 0) {
-            first.insert(first.end(), adds[0].begin(), adds[0].end());
-            second.insert(second.end(), adds[1].begin(), adds[1].begin() + 3);
-        } else {
-            first.insert(first.end(), {"-A0.DAT", "-A1.DAT", "-B0.DAT"});
-            second.insert(second.end(), adds[1].begin() + 3, adds[1].end());
-        }
-        auto one = std::async(std::launch::async, [&] { return hoard(dir, first); });
-        auto two = std::async(std::launch::async, [&] { return hoard(dir, second); });
-        EXPECT_EQ(one.get().status, 0);
-        EXPECT_EQ(two.get().status, 0);
-    }
+    // First both create the library at once.
+    std::vector<std::string> first = {"GAME.LIB"}, second = {"GAME.LIB"};
+    first.insert(first.end(), adds[0].begin(), adds[0].end());
+    second.insert(second.end(), adds[1].begin(), adds[1].begin() + 3);
+    auto one = std::async(std::launch::async, [&] { return hoard(dir, first); });
+    auto two = std::async(std::launch::async, [&] { return hoard(dir, second); });
+    EXPECT_EQ(one.get().status, 0);
+    EXPECT_EQ(two.get().status, 0);
+
+    // Then one run removes, held up half way by extracting into a FIFO, while
+    // the other waits to add: it must wait until the first is done, and then
+    // work on the library the removal put in place of the one it waited on.
+    std::string a0 = pattern(300000, 0);
+    unlink(dir.file("A0.DAT").c_str());
+    ASSERT_EQ(mkfifo(dir.file("A0.DAT").c_str(), 0666), 0);
+    ino_t library = inodeof(dir.file("GAME.LIB"));
+    first = {"GAME.LIB", "-*A0.DAT", "-A1.DAT", "-B0.DAT"};
+    second = {"GAME.LIB"};
+    second.insert(second.end(), adds[1].begin() + 3, adds[1].end());
+    int fifo = open(dir.file("A0.DAT").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    one = std::async(std::launch::async, [&] { return hoard(dir, first); });
+    pollfd ready = {fifo, POLLIN, 0};
+    while (poll(&ready, 1, 1) == 0) ASSERT_NE(one.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(flocks(library, false), 1) << "the first run holds no lock";
+    two = std::async(std::launch::async, [&] { return hoard(dir, second); });
+    EXPECT_TRUE(until(library, true, 1, {&two})) << "the second run did not wait for the first";
+    // Lets the first go on, whatever happened.
+    fcntl(fifo, F_SETFL, 0);
+    std::string drained;
+    char buffer[65536];
+    for (ssize_t got; (got = read(fifo, buffer, sizeof buffer)) > 0;) drained.append(buffer, static_cast<std::size_t>(got));
+    close(fifo);
+    EXPECT_EQ(drained, a0);
+    RunResult removed = one.get(), added = two.get();
+    EXPECT_EQ(afterbanner(removed),
+              "Updating GAME.LIB\nExtracting file  A0.DAT\nRemoving file  A0.DAT\n"
+              "Removing file  A1.DAT\nRemoving file  B0.DAT\n");
+    EXPECT_EQ(afterbanner(added),
+              "Waiting for another run to finish with GAME.LIB.\nUpdating GAME.LIB\n"
+              "Adding file  B3.DAT\nAdding file  B4.DAT\nAdding file  B5.DAT\n");
+    EXPECT_EQ(removed.status, 0);
+    EXPECT_EQ(added.status, 0);
+
     RunResult list = hoard(dir, {"GAME.LIB"});
     EXPECT_EQ(list.status, 0) << list.out;
     EXPECT_NE(list.out.find("Total Files : 9 "), std::string::npos) << list.out;
@@ -254,12 +318,31 @@ TEST(ConcurrentRuns, TheSecondSaysItWaits) {
     int held = open(dir.file("GAME.LIB").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     auto run = std::async(std::launch::async, [&] { return hoard(dir, {"GAME.LIB", "+A.TXT"}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(until(inodeof(dir.file("GAME.LIB")), true, 1, {&run}));
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(4, "", {}));
     close(held);
     RunResult done = run.get();
     EXPECT_EQ(afterbanner(done), "Waiting for another run to finish with GAME.LIB.\nUpdating GAME.LIB\nAdding file  A.TXT\n");
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(4, "", {{"A.TXT", "a"}}));
+}
+
+TEST(ConcurrentRuns, AWaitingRunWorksOnTheLibraryThatTookTheNameMeanwhile) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(4, "", {{"OLD.TXT", "old"}}));
+    writebytes(dir.file("NEW.LIB"), librarybytes(5, "", {{"NEW.TXT", "new"}}));
+    writetext(dir.file("A.TXT"), "a");
+    int held = open(dir.file("GAME.LIB").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // as a run that is removing a member
+    ino_t old = inodeof(dir.file("GAME.LIB"));
+    auto run = std::async(std::launch::async, [&] { return hoard(dir, {"GAME.LIB", "+A.TXT"}); });
+    ASSERT_TRUE(until(old, true, 1, {&run}));
+    // That run's new library takes the name; then it ends.
+    ASSERT_EQ(rename(dir.file("NEW.LIB").c_str(), dir.file("GAME.LIB").c_str()), 0);
+    close(held);
+    RunResult done = run.get();
+    EXPECT_EQ(afterbanner(done), "Waiting for another run to finish with GAME.LIB.\nUpdating GAME.LIB\nAdding file  A.TXT\n");
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(5, "", {{"NEW.TXT", "new"}, {"A.TXT", "a"}}));
 }
 
 }  // namespace

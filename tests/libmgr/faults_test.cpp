@@ -91,14 +91,14 @@ TEST(DamagedLibrary, ACutShortMemberListsIsReportedAndBlocksAddsUntilRemoved) {
 
 TEST(DamagedLibrary, StrayBytesAfterTheLastMemberBlockAdds) {
     TempDir dir;
-    std::vector<std::uint8_t> library = librarybytes(1, "", {{"A.TXT", "alpha"}});
+    std::vector<std::uint8_t> library = librarybytes(1, "", {{"A.TXT", "alpha"}, {"B.TXT", "bravo"}});
     library.insert(library.end(), {1, 2, 3});
     writebytes(dir.file("GAME.LIB"), library);
     writetext(dir.file("C.TXT"), "charlie");
     RunResult run = hoard(dir, {"GAME.LIB", "+C.TXT", "*A.TXT"});
     EXPECT_EQ(afterbanner(run),
               "Updating GAME.LIB\n"
-              "Cannot add file C.TXT, library file is damaged: 3 stray bytes after the last whole member, A.TXT.\n"
+              "Cannot add file C.TXT, library file is damaged: 3 stray bytes after the last whole member, B.TXT.\n"
               "Extracting file  A.TXT\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), library);

@@ -15,7 +15,7 @@ TEST(MemberIndex, RemovalsMovePositionsDownAndHandTheNameToTheNextOfItsName) {
     EXPECT_EQ(indexfind(index, "A"), 0u);
     EXPECT_EQ(indexfind(index, "D"), NOT_FOUND);
 
-    indexremove(index, indexfind(index, "A"));
+    indexremove(index, {indexfind(index, "A")});
     ASSERT_EQ(indexfind(index, "A"), 1u);
     EXPECT_EQ(index.entries[1].status, 3);
     EXPECT_EQ(index.entries[1].entryposition, 40u);
@@ -23,15 +23,14 @@ TEST(MemberIndex, RemovalsMovePositionsDownAndHandTheNameToTheNextOfItsName) {
     EXPECT_EQ(index.entries[2].entryposition, 64u);
     EXPECT_EQ(indexend(index), 84u);
 
-    indexremove(index, indexfind(index, "A"));
+    indexremove(index, {indexfind(index, "A")});
     EXPECT_EQ(indexfind(index, "A"), NOT_FOUND);
     indexappend(index, "A", 0, 2, indexend(index));
     EXPECT_EQ(indexfind(index, "A"), 2u);
-    indexremove(index, 0);
-    indexremove(index, 0);
+    indexremove(index, {0, 1});
     EXPECT_EQ(indexfind(index, "A"), 0u);
     EXPECT_EQ(index.entries[0].entryposition, 21u);
-    indexremove(index, 0);
+    indexremove(index, {0});
     EXPECT_EQ(indexend(index), 21u);
 }
 

@@ -29,7 +29,7 @@ TEST(AddMember, MemberNamesDropTheDirectoryAndAreCutToEightAndThree) {
               "Adding file  SUB/VERYLONGNAME.TEXT\n"
               "Adding file  EMPTY\n"
               "Adding file  A.B.C\n"
-              "File SUB\\VERYLONGNAME.TEXT exists in library.\n");
+              "File SUB\\VERYLONGNAME.TEXT is stored as VERYLONG.TEX, which the library already holds.\n");
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")),
               librarybytes(-1512848253, "", {{"VERYLONG.TEX", big}, {"EMPTY", ""}, {"A.B.C", "dots"}}));
 }

@@ -68,7 +68,7 @@ TEST(Password, CommandsFollowEachOtherWithinARun) {
               "Cannot delete password, none exists.\n"
               "Password added.\n"
               "Password modified.\n");  // *$ alone leaves no password
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "", {}));
 }
 

@@ -29,9 +29,70 @@ TEST(Wildcards, AddTakesTheMatchingFilesOfADirectoryInByteOrder) {
               "File ART/FONT.SPR exists in library.\n"
               "Adding file  ART/LOCKED.SPR\n"  // read-only, and only read
               "Adding file  ART/TITLE.SPR\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);  // the access denied
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")),
               librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"LOCKED.SPR", "locked"}, {"TITLE.SPR", "title"}}));
+}
+
+TEST(Wildcards, HiddenFilesStayOutAndNamesWithTwoDotsGoThroughEveryPatternCommand) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("art"));
+    for (const char* name : {".hidden", ".a.b", "x.y.z", "plain", "a..b", "tar.gz.old"})
+        writetext(dir.file(std::string("art/") + name), name);
+    RunResult add = hoard(dir, {"GAME.LIB", "+art/*.*"});
+    EXPECT_EQ(afterbanner(add),
+              "Creating GAME.LIB\n"
+              "Adding file  ART/A..B\n"
+              "Adding file  ART/PLAIN\n"
+              "Adding file  ART/TAR.GZ.OLD\n"
+              "Adding file  ART/X.Y.Z\n");
+    EXPECT_EQ(add.status, 0);
+    // The extension runs from the first dot: X.Y.Z has the extension Y.Z; -* and *- with a pattern extract, then remove.
+    RunResult take = hoard(dir, {"GAME.LIB", "*-?.Y*", "-*A.*"});
+    EXPECT_EQ(afterbanner(take),
+              "Updating GAME.LIB\n"
+              "Extracting file  X.Y.Z\nRemoving file  X.Y.Z\n"
+              "Extracting file  A..B\nRemoving file  A..B\n");
+    EXPECT_EQ(take.status, 0);
+    EXPECT_EQ(readtext(dir.file("X.Y.Z")), "x.y.z");
+    EXPECT_EQ(readtext(dir.file("A..B")), "a..b");
+    std::vector<std::uint8_t> library = readbytes(dir.file("GAME.LIB"));
+    EXPECT_EQ(library, librarybytes(seedof(library), "", {{"PLAIN", "plain"}, {"TAR.GZ.", "tar.gz.old"}}));
+}
+
+TEST(Wildcards, ExtractThenRemoveByPatternKeepsWhatFailedAndRemovesTheRestInOneGo) {
+    TempDir dir;
+    // Two members of one name: the second command finds the second. BUSY.DAT cannot be written.
+    writebytes(dir.file("GAME.LIB"), librarybytes(4, "", {{"A.DAT", "a1"}, {"BUSY.DAT", "b"}, {"KEEP.TXT", "k"},
+                                                          {"A.DAT", "a2"}, {"C.DAT", "c"}}));
+    std::filesystem::create_directory(dir.file("BUSY.DAT"));
+    RunResult run = hoard(dir, {"GAME.LIB", "-**.DAT"});
+    EXPECT_EQ(afterbanner(run),
+              "Updating GAME.LIB\n"
+              "Extracting file  A.DAT\nRemoving file  A.DAT\n"
+              "Extracting file  BUSY.DAT\nFile BUSY.DAT not extracted: Access denied.\nFile BUSY.DAT kept in library.\n"
+              "Extracting file  A.DAT\nRemoving file  A.DAT\n"
+              "Extracting file  C.DAT\nRemoving file  C.DAT\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(readtext(dir.file("A.DAT")), "a2");
+    EXPECT_EQ(readtext(dir.file("C.DAT")), "c");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(4, "", {{"BUSY.DAT", "b"}, {"KEEP.TXT", "k"}}));
+}
+
+TEST(Wildcards, ThousandsOfMembersOfOneNameGoByPatternInOneGo) {
+    TempDir dir;
+    std::vector<Member> many(8000, Member{"M1.DAT", "m"});
+    many.push_back({"KEEP.TXT", "k"});
+    for (int i = 0; i < 500; ++i) many.push_back({"M2.DAT", std::to_string(i)});
+    writebytes(dir.file("GAME.LIB"), librarybytes(2, "", many));
+    RunResult run = hoard(dir, {"GAME.LIB", "-M1.D?T", "*-M?.DAT"});
+    std::string expected = "Updating GAME.LIB\n";
+    for (int i = 0; i < 8000; ++i) expected += "Removing file  M1.DAT\n";
+    for (int i = 0; i < 500; ++i) expected += "Extracting file  M2.DAT\nRemoving file  M2.DAT\n";
+    EXPECT_EQ(afterbanner(run), expected);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readtext(dir.file("M2.DAT")), "499");  // each found the next of its name
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(2, "", {{"KEEP.TXT", "k"}}));
 }
 
 TEST(Wildcards, ThePatternNeverMakesTheLibraryItsOwnSource) {
@@ -108,7 +169,7 @@ TEST(Wildcards, NoMatchGivesTheLinesOfAMissingName) {
               "Extracting file  *.ZIP\n*.ZIP does not exist in this library.\n"
               "Removing file  *.ZIP\n*.ZIP does not exist in this library.\n"
               "Extracting file  *.ZIP\n*.ZIP does not exist in this library.\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(3, "", members));
 }
 

@@ -54,6 +54,38 @@ TEST(ResolvePath, FollowsFilesMadeAndRemovedBetweenLookups) {
     EXPECT_EQ(resolvepath(dir.file("a.txt")), dir.file("a.txt"));
 }
 
+TEST(ResolvePath, FollowsWhatAnotherProgramDoesToTheFolderBetweenLookups) {
+    TempDir dir;
+    struct Step {
+        const char* change;  // a shell command, another process, run in dir first ("" for none)
+        const char* asked;
+        const char* found;
+    } steps[] = {
+        {"touch a.txt", "A.TXT", "a.txt"},
+        {"touch b.txt", "B.TXT", "b.txt"},  // created after the folder was read
+        {"mv a.txt A.tXt", "A.TXT", "A.tXt"},
+        {"touch a.TXT", "A.TXT", "A.tXt"},  // two that differ only in case: the first in byte order
+        {"rm A.tXt", "a.txt", "a.TXT"},     // the first gone: the other
+        {"touch A.TXT", "A.TXT", "A.TXT"},  // the exact name first
+        {"rm A.TXT", "A.TXT", "a.TXT"},
+        {"rm a.TXT", "A.TXT", "A.TXT"},  // none left: the name as asked
+        {"mkdir Sub && touch Sub/x.dat", "SUB/X.DAT", "Sub/x.dat"},
+        {"", "B.TXT", "b.txt"},  // lookups that alternate between folders
+        {"mv Sub/x.dat Sub/Y.dat", "sub/y.dat", "Sub/Y.dat"},
+        {"", "SUB/X.DAT", "Sub/X.DAT"},
+        {"mv Sub Old && mkdir SUB && touch SUB/y.DAT", "sub/Y.DAT", "SUB/y.DAT"},  // the folder itself replaced
+        {"rm b.txt && touch B.txt", "b.TXT", "B.txt"},
+    };
+    for (const Step& step : steps) {
+        if (*step.change) {
+            RunOptions in;
+            in.cwd = dir.path();
+            ASSERT_EQ(runprogram("/bin/sh", {"-c", step.change}, in).status, 0) << step.change;
+        }
+        EXPECT_EQ(resolvepath(dir.file(step.asked)), dir.file(step.found)) << step.change << " / " << step.asked;
+    }
+}
+
 TEST(FileOpen, FailuresCarryDosCodes) {
     TempDir dir;
     writetext(dir.file("ro.txt"), "keep");

@@ -87,7 +87,7 @@ TEST_F(SpritesFromLibrary, LoadsAMemberTheManagerAdded) {
     std::string sprites = spritefile({{3, 2, 7}, {1, 1, 9}, {320, 200, 5}});
     writetext(dir.file("HERO.SPR"), sprites);
     writetext(dir.file("A.TXT"), "hello");
-    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+A.TXT", "+HERO.SPR", "+A.TXT", "+$key"}).status, 0);
+    ASSERT_EQ(hoard(dir, {"GAME.LIB", "+A.TXT", "+HERO.SPR", "+A.TXT", "+$key"}).status, 3);  // A.TXT is there already
 
     // What the loose file loads, for comparison.
     Palette loosepalette{};
