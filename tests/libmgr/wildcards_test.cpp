@@ -29,7 +29,7 @@ TEST(Wildcards, AddTakesTheMatchingFilesOfADirectoryInByteOrder) {
               "File ART/FONT.SPR exists in library.\n"
               "Adding file  ART/LOCKED.SPR\n"  // read-only, and only read
               "Adding file  ART/TITLE.SPR\n");
-    EXPECT_EQ(run.status, 2);  // the access denied
+    EXPECT_EQ(run.status, 3);  // FONT.SPR was there already
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")),
               librarybytes(99, "", {{"FONT.SPR", "old"}, {"B.SPR", "bee"}, {"LOCKED.SPR", "locked"}, {"TITLE.SPR", "title"}}));
 }
