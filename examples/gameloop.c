@@ -1,7 +1,8 @@
 /* A game loop on the toolkit, in C: the ship flies while the arrow keys are
  * held (two at once fly diagonally), a click on the saucer scores and sends it
  * elsewhere, a line of text counts the frames, the hits and the frames the
- * loop missed; Esc ends. Sprites and font come out of a library.
+ * loop missed; a click beeps on the PC speaker, Space plays a sample; Esc
+ * ends. Sprites and font come out of a library.
  *
  *   gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]
  *
@@ -20,6 +21,9 @@ enum {
     TOP = 20,  /* the text line above the field */
     SKY = 240, /* colours of our own, above the sprites' */
     INK = 241,
+    BLIP_RATE = 22050, /* Hz of the sample */
+    BEEP_HZ = 880,
+    BEEP_FRAMES = 7,   /* a tenth of a second at 70 frames a second */
 };
 
 static int clampto(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
@@ -40,23 +44,34 @@ int main(int argc, char** argv) {
         return 2;
     }
     setlibfile(argv[1]);
-    if (libmembersize(argv[2]) < 0 || libmembersize(argv[3]) < 0) { /* ask first: loads end the program */
-        fprintf(stderr, "gameloop: no %s or %s in %s\n", argv[2], argv[3], argv[1]);
-        return 1;
-    }
+    setloadfailure(LOAD_RETURNS); /* a failed load returns, with its reason */
     setwindowtitle("gameloop");
-    graphicsmode();
+    graphicsmode(); /* before the loads: it sets the default colours */
     Palette palette = {0};
     SpriteTable sprites = {0};
-    loadspritefile(palette, argv[2], sprites);
     uint32_t fontsize = 0;
-    uint8_t* fontbytes = lib2buf(argv[3], &fontsize);
+    uint8_t* fontbytes = NULL;
+    if (!loadspritefile(palette, argv[2], sprites) || !(fontbytes = lib2buf(argv[3], &fontsize))) {
+        textmode();
+        fprintf(stderr, "gameloop: %s\n", loaderror());
+        releasesprites(sprites);
+        return 1;
+    }
     FontImage font = {fontbytes, fontsize};
     if (!sprites[SHIP] || !sprites[SAUCER]) {
         textmode();
         fprintf(stderr, "gameloop: %s lacks sprites %d and %d\n", argv[2], SHIP, SAUCER);
+        releasesprites(sprites);
+        heapfree(fontbytes);
         return 1;
     }
+    /* A tenth of a second of falling buzz, made here; a sample from a
+     * library member (lib2buf, or readsample for a .VOC or .WAV) plays the
+     * same way, where it lies. */
+    static uint8_t blip[BLIP_RATE / 10];
+    for (int i = 0; i < (int)sizeof blip; ++i)
+        blip[i] = (uint8_t)(128 + ((i / (8 + i / 64)) % 2 ? 50 : -50) * ((int)sizeof blip - i) / (int)sizeof blip);
+    int beeping = 0; /* frames the speaker has still to sound */
     putrgb(SKY, 2, 4, 18, palette);
     putrgb(INK, 63, 63, 50, palette);
     setdacrange(0, 255, palette);
@@ -76,7 +91,14 @@ int main(int argc, char** argv) {
         shipy = clampto(shipy + SPEED * (keydown(SCAN_DOWN) - keydown(SCAN_UP)), TOP, SCREEN_HEIGHT - shiph);
         /* Every press since the last frame counts, however short. */
         int16_t mx = 0, my = 0;
-        if (mousepresses(MOUSE_LEFT, &mx, &my) > 0 && inside(mx, my, saucerx, saucery, sprites[SAUCER])) {
+        if (mousepresses(MOUSE_LEFT, &mx, &my) > 0) {
+            sound(BEEP_HZ); /* the speaker: on now, off some frames later */
+            beeping = BEEP_FRAMES;
+        } else if (beeping > 0 && --beeping == 0) {
+            nosound();
+        }
+        if (keypressed(SCAN_SPACE)) playsample(blip, sizeof blip, BLIP_RATE);
+        if (beeping == BEEP_FRAMES && inside(mx, my, saucerx, saucery, sprites[SAUCER])) {
             ++hits;
             saucerx = (saucerx + 97) % (SCREEN_WIDTH - 32);
             saucery = TOP + (saucery + 53) % (SCREEN_HEIGHT - TOP - 16);
@@ -91,6 +113,8 @@ int main(int argc, char** argv) {
         waitretrace(); /* the frame shows here, whole */
         ++frame;
     }
+    nosound();
+    stopsamples();
     printf("frames %ld hits %d ship %d,%d\n", frame, hits, shipx, shipy);
     int status = 0;
     if (save && !savescreen(save)) {
