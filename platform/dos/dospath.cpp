@@ -16,6 +16,22 @@
 
 namespace {
 
+// The host's change notices. The browser's file system has none: there every
+// folder takes the rule for a folder without a watch.
+#ifdef __EMSCRIPTEN__
+int watchinit(int) { return -1; }
+int watchadd(int, const char*, std::uint32_t) { return -1; }
+int watchremove(int, int) { return 0; }
+#else
+int watchinit(int flags) { return inotify_init1(flags); }
+int watchadd(int notifier, const char* path, std::uint32_t changes) { return inotify_add_watch(notifier, path, changes); }
+int watchremove(int notifier, int watch) { return inotify_rm_watch(notifier, watch); }
+#endif
+
+}  // namespace
+
+namespace {
+
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -83,7 +99,7 @@ void dropindex(const FolderKey& key) {
     if (it == folders.indexes.end()) return;
     if (it->second.watch >= 0) {
         folders.watched.erase(it->second.watch);
-        inotify_rm_watch(folders.notifier, it->second.watch);
+        watchremove(folders.notifier, it->second.watch);
     }
     folders.indexes.erase(it);
 }
@@ -170,7 +186,7 @@ void startnotifier() {
         pthread_atfork(nullptr, nullptr, forgetinchild);
     }
     if (folders.notifier < 0 && !folders.notifierfailed) {
-        folders.notifier = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        folders.notifier = watchinit(IN_NONBLOCK | IN_CLOEXEC);
         folders.notifierfailed = folders.notifier < 0;
     }
 }
@@ -189,12 +205,12 @@ bool readfolder(const std::string& dir, const FolderKey& key, const struct stat&
     if (folders.notifier >= 0) {
         constexpr std::uint32_t CHANGES = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                           IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
-        index.watch = inotify_add_watch(folders.notifier, path, CHANGES);
+        index.watch = watchadd(folders.notifier, path, CHANGES);
     }
     index.modified = st.st_mtim;
     DIR* d = opendir(path);
     if (!d) {
-        if (index.watch >= 0) inotify_rm_watch(folders.notifier, index.watch);
+        if (index.watch >= 0) watchremove(folders.notifier, index.watch);
         return false;
     }
     while (dirent* e = readdir(d)) {
