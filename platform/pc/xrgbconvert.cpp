@@ -1,5 +1,7 @@
 #include "platform/pc/xrgbconvert.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define XRGB_X86 1
@@ -29,23 +31,24 @@ void byloop(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32
 
 #ifdef XRGB_X86
 
-// 32 pixels a step, eight to a gather.
+// Eight pixels a step: their indices in one load, the table's entries
+// inserted into one register, one store. (The AVX2 gather is slower than the
+// plain loop on processors whose gathers are microcoded, as on AMD's.)
 __attribute__((target("avx2"))) void byavx2(const uint8_t* pixels, size_t count, const uint32_t* colours,
                                             uint32_t* out) {
-    const int* table = reinterpret_cast<const int*>(colours);
     size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m256i indices = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
-        const __m128i low = _mm256_castsi256_si128(indices), high = _mm256_extracti128_si256(indices, 1);
-        const __m256i a = _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(low), 4);
-        const __m256i b = _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)), 4);
-        const __m256i c = _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(high), 4);
-        const __m256i d = _mm256_i32gather_epi32(table, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)), 4);
-        __m256i* to = reinterpret_cast<__m256i*>(out + i);
-        _mm256_storeu_si256(to, a);
-        _mm256_storeu_si256(to + 1, b);
-        _mm256_storeu_si256(to + 2, c);
-        _mm256_storeu_si256(to + 3, d);
+    for (; i + 8 <= count; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, pixels + i, 8);
+        __m128i low = _mm_cvtsi32_si128(static_cast<int>(colours[x & 255]));
+        low = _mm_insert_epi32(low, static_cast<int>(colours[x >> 8 & 255]), 1);
+        low = _mm_insert_epi32(low, static_cast<int>(colours[x >> 16 & 255]), 2);
+        low = _mm_insert_epi32(low, static_cast<int>(colours[x >> 24 & 255]), 3);
+        __m128i high = _mm_cvtsi32_si128(static_cast<int>(colours[x >> 32 & 255]));
+        high = _mm_insert_epi32(high, static_cast<int>(colours[x >> 40 & 255]), 1);
+        high = _mm_insert_epi32(high, static_cast<int>(colours[x >> 48 & 255]), 2);
+        high = _mm_insert_epi32(high, static_cast<int>(colours[x >> 56]), 3);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set_m128i(high, low));
     }
     byloop(pixels + i, count - i, colours, out + i);
 }
