@@ -68,39 +68,27 @@ XRGB_VBMI_TARGET inline __m512i lookup(const Plane& plane, __m512i indices, __mm
     return _mm512_mask_blend_epi8(high, low, upper);
 }
 
-// 64 pixels a step: the table split into its four byte planes (16 registers),
-// each plane looked up by byte permutes, the four bytes then interleaved back
-// into pixels. The interleave works within 128-bit lanes, so the indices are
-// put in lane order first: output register q, lane k holds pixels
-// 16q + 4k .. 16q + 4k + 3.
-XRGB_VBMI_TARGET void byvbmi(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out) {
-    // The zero-masked forms: GCC warns of the unmasked ones' undefined sources.
-    const __mmask16 all16 = 0xFFFF;
-    const __mmask64 all64 = ~0ULL;
-    alignas(64) uint8_t bytes[4][256];
-    for (int i = 0; i < 256; i += 16) {
-        const __m512i entries = _mm512_loadu_si512(colours + i);
-        for (int b = 0; b < 4; ++b)
-            _mm_store_si128(reinterpret_cast<__m128i*>(&bytes[b][i]),
-                            _mm512_maskz_cvtepi32_epi8(all16, _mm512_maskz_srli_epi32(all16, entries, 8 * b)));
-    }
-    Plane planes[4];
-    for (int b = 0; b < 4; ++b)
-        for (int q = 0; q < 4; ++q) planes[b].quarter[q] = _mm512_load_si512(&bytes[b][64 * q]);
+// 64 pixels a step: each of the table's byte planes looked up by byte
+// permutes, the four bytes then interleaved back into pixels. The interleave
+// works within 128-bit lanes, so the indices are put in lane order first:
+// output register q, lane k holds pixels 16q + 4k .. 16q + 4k + 3. A table of
+// one alpha (the DAC's: opaque) has that alpha set, not looked up.
+template <bool ONE_ALPHA>
+XRGB_VBMI_TARGET size_t permuteall(const uint8_t* pixels, size_t count, const Plane* planes, uint32_t* out) {
     alignas(64) uint8_t order[64];
     for (int k = 0; k < 4; ++k)
         for (int q = 0; q < 4; ++q)
             for (int j = 0; j < 4; ++j) order[16 * k + 4 * q + j] = static_cast<uint8_t>(16 * q + 4 * k + j);
     const __m512i lanes = _mm512_load_si512(order);
-
+    const __mmask64 all = ~0ULL;  // the zero-masked forms: GCC warns of the unmasked ones' undefined sources
     size_t i = 0;
     for (; i + 64 <= count; i += 64) {
-        const __m512i indices = _mm512_maskz_permutexvar_epi8(all64, lanes, _mm512_loadu_si512(pixels + i));
+        const __m512i indices = _mm512_maskz_permutexvar_epi8(all, lanes, _mm512_loadu_si512(pixels + i));
         const __mmask64 high = _mm512_movepi8_mask(indices);
         const __m512i blue = lookup(planes[0], indices, high);
         const __m512i green = lookup(planes[1], indices, high);
         const __m512i red = lookup(planes[2], indices, high);
-        const __m512i alpha = lookup(planes[3], indices, high);
+        const __m512i alpha = ONE_ALPHA ? planes[3].quarter[0] : lookup(planes[3], indices, high);
         const __m512i bglow = _mm512_unpacklo_epi8(blue, green), bghigh = _mm512_unpackhi_epi8(blue, green);
         const __m512i ralow = _mm512_unpacklo_epi8(red, alpha), rahigh = _mm512_unpackhi_epi8(red, alpha);
         uint32_t* to = out + i;
@@ -109,7 +97,28 @@ XRGB_VBMI_TARGET void byvbmi(const uint8_t* pixels, size_t count, const uint32_t
         _mm512_storeu_si512(to + 32, _mm512_unpacklo_epi16(bghigh, rahigh));
         _mm512_storeu_si512(to + 48, _mm512_unpackhi_epi16(bghigh, rahigh));
     }
-    byloop(pixels + i, count - i, colours, out + i);
+    return i;
+}
+
+// The table split into its four byte planes (16 registers), then the pixels.
+XRGB_VBMI_TARGET void byvbmi(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out) {
+    const __mmask16 all = 0xFFFF;
+    alignas(64) uint8_t bytes[4][256];
+    for (int i = 0; i < 256; i += 16) {
+        const __m512i entries = _mm512_loadu_si512(colours + i);
+        for (int b = 0; b < 4; ++b)
+            _mm_store_si128(reinterpret_cast<__m128i*>(&bytes[b][i]),
+                            _mm512_maskz_cvtepi32_epi8(all, _mm512_maskz_srli_epi32(all, entries, 8 * b)));
+    }
+    Plane planes[4];
+    for (int b = 0; b < 4; ++b)
+        for (int q = 0; q < 4; ++q) planes[b].quarter[q] = _mm512_load_si512(&bytes[b][64 * q]);
+    bool onealpha = true;
+    for (int i = 1; i < 256; ++i) onealpha = onealpha && bytes[3][i] == bytes[3][0];
+    if (onealpha) planes[3].quarter[0] = _mm512_set1_epi8(static_cast<char>(bytes[3][0]));
+    const size_t done = onealpha ? permuteall<true>(pixels, count, planes, out)
+                                 : permuteall<false>(pixels, count, planes, out);
+    byloop(pixels + done, count - done, colours, out + done);
 }
 
 #endif

@@ -20,7 +20,9 @@ TEST(XrgbConvert, EveryWayMatchesTheTableOnRandomPalettesAndPixels) {
         SCOPED_TRACE("way " + std::to_string(way));
         for (std::size_t length : lengths)
             for (std::size_t offset : {0, 1, 3}) {
-                for (std::uint32_t& colour : colours) colour = random();  // alpha too: every byte is looked up
+                // Random alpha too, or all opaque as the DAC's colours are.
+                const std::uint32_t opaque = offset == 1 ? 0xFF000000u : 0;
+                for (std::uint32_t& colour : colours) colour = random() | opaque;
                 std::vector<std::uint8_t> pixels(length + offset);
                 for (std::uint8_t& pixel : pixels) pixel = static_cast<std::uint8_t>(random());
                 std::vector<std::uint32_t> out(length + offset + 1, 0xDEADBEEF);
@@ -28,7 +30,7 @@ TEST(XrgbConvert, EveryWayMatchesTheTableOnRandomPalettesAndPixels) {
                 std::size_t wrong = 0;
                 for (std::size_t i = 0; i < length; ++i)
                     if (out[offset + i] != colours[pixels[offset + i]]) ++wrong;
-                EXPECT_EQ(wrong, 0u) << length << " pixels from offset " << offset;
+                EXPECT_EQ(wrong, 0u) << length << " pixels from offset " << offset << (opaque ? ", opaque" : "");
                 EXPECT_EQ(out[offset + length], 0xDEADBEEF) << "written past the end";
                 for (std::size_t i = 0; i < offset; ++i) EXPECT_EQ(out[i], 0xDEADBEEF) << "written before the start";
             }
