@@ -7,6 +7,8 @@
 #             package, qvg.pc and the manual pages; after make web, the
 #             toolkit for web pages too (CMake package QVGWeb)
 # make web    builds the browser viewer and the examples' pages into build-web/
+# make fuzz [FUZZ_SECONDS=60] [FUZZ_JOBS=3]
+#             runs every fuzz target that long, so many at a time, in the sanitizer tree
 # JOBS=n      compiles n files at once (all cores by default)
 # BUILD=dir   the tree of make build and make install (build/)
 JOBS ?= $(shell nproc)
@@ -22,7 +24,10 @@ WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
 TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver console-setup-linux fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
-.PHONY: demo test bench build install web clean
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 3
+
+.PHONY: demo test bench build install web clean fuzz
 
 build:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
@@ -59,6 +64,12 @@ test:
 	cmake --build build-san -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-san --output-on-failure -j $(JOBS)
+
+fuzz:
+	@scripts/need-packages.sh $(BUILD_PACKAGES) clang libclang-rt-14-dev
+	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build build-san -j $(JOBS)
+	scripts/fuzz.sh build-san/bin $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench:
 	@scripts/need-packages.sh $(BENCH_PACKAGES)

@@ -3,4 +3,5 @@
 # processor time of a program waiting in readkey, on an X server of its own.
 # Usage: bench/run-window.sh <bench build directory>
 set -euo pipefail
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$1/bin/window_bench" "${@:2}"
+# Repetitions interleaved at random: a loaded machine weighs on every path alike.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$1/bin/window_bench" --benchmark_enable_random_interleaving=true "${@:2}"

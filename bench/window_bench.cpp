@@ -3,7 +3,10 @@
 //                     render at scale 2, present
 //   present/sdl       an 8-bit SDL_Surface with an SDL_Palette blitted to a
 //                     32-bit surface, SDL_UpdateTexture, render, present
-//   convert/toolkit   64,000 indexed pixels to 32-bit colour alone
+//   convert/toolkit   64,000 indexed pixels to 32-bit colour alone, the way
+//                     chosen for this processor
+//   convert/vbmi, convert/avx2, convert/loop
+//                     the same by each way this processor has
 //   convert/sdl-blit  the same conversion by SDL_BlitSurface
 //   convert/memcpy    a memcpy of the 256,000 output bytes
 // and the processor time a program blocked in readkey with a window open
@@ -124,6 +127,15 @@ void converttoolkit(benchmark::State& state) {
     }
 }
 
+void convertway(benchmark::State& state, int way) {
+    Buffers b;
+    for (auto _ : state) {
+        indexedtoxrgbway(way, b.pixels.data(), PIXELS, b.colours, b.out.data());
+        benchmark::DoNotOptimize(b.out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void convertsdl(benchmark::State& state) {
     SdlPath p = sdlpath();
     for (auto _ : state) {
@@ -196,6 +208,14 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, fn] : benches)
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1)->MinTime(0.3);
+    const std::pair<const char*, int> ways[] = {
+        {"convert/vbmi", XRGB_BY_VBMI}, {"convert/avx2", XRGB_BY_AVX2}, {"convert/loop", XRGB_BY_LOOP}};
+    for (const auto& [name, way] : ways)
+        if (xrgbwayavailable(way))
+            benchmark::RegisterBenchmark(name, convertway, way)
+                ->Unit(benchmark::kMicrosecond)
+                ->MinWarmUpTime(0.1)
+                ->MinTime(0.3);
     std::map<std::string, double> medians = runmedians(argc, argv);
     auto ratio = [&](const char* a, const char* b, const char* target) {
         if (!medians.count(a) || !medians.count(b)) return;
@@ -203,8 +223,11 @@ int main(int argc, char** argv) {
                     medians[a] / medians[b], target);
     };
     std::printf("\n");
-    ratio("present/toolkit", "present/sdl", "<= 1.0");
-    ratio("convert/toolkit", "convert/memcpy", "<= 2.0");
+    ratio("present/toolkit", "present/sdl", "<= 0.9");
+    ratio("convert/toolkit", "convert/memcpy", "<= 1.0 with VBMI, <= 2.5 with AVX2");
+    ratio("convert/vbmi", "convert/memcpy", "<= 1.0");
+    ratio("convert/avx2", "convert/memcpy", "<= 2.5");
+    ratio("convert/loop", "convert/memcpy", "-");
     ratio("convert/toolkit", "convert/sdl-blit", "-");
     std::printf("readkey with a window, blocked %.0f s: %.3f s of processor time, %.2f%% of a core (target < 2%%)\n",
                 IDLE_SECONDS, idle, idle / IDLE_SECONDS * 100);

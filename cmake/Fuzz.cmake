@@ -1,29 +1,51 @@
-# qvg_add_fuzzer(NAME <name> SOURCES <files> LIBS <targets> CORPUS <seed dir> [SECONDS <n>])
+# qvg_add_fuzzer(NAME <name> SOURCES <files> LIBS <targets> CORPUS <seed dir>)
 #
-# With clang in a sanitizer build the target is a libFuzzer binary and its test
-# fuzzes for SECONDS (default 15) from the seed corpus. Elsewhere the same entry
-# point is linked with a replay driver and its test runs every seed once.
+# With clang in a sanitizer build the target is a libFuzzer binary, and the
+# tree's libraries it links (all the way down) are built with coverage
+# instrumentation so that libFuzzer sees their edges. Its test runs every seed
+# once, as does the replay driver linked in elsewhere; long runs are
+# scripts/fuzz.sh's (make fuzz).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QVG_SANITIZE)
   set(QVG_LIBFUZZER ON)
 else()
   set(QVG_LIBFUZZER OFF)
 endif()
 
-function(qvg_add_fuzzer)
-  cmake_parse_arguments(FZ "" "NAME;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
-  if(NOT FZ_SECONDS)
-    set(FZ_SECONDS 15)
+# Coverage instrumentation on target and every static library of the tree under it.
+function(qvg_instrument_for_fuzzing target)
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
   endif()
+  get_target_property(done ${target} QVG_FUZZ_INSTRUMENTED)
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  if(done OR imported OR NOT type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES QVG_FUZZ_INSTRUMENTED ON)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(lib IN LISTS direct interface)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(TARGET ${lib})
+      qvg_instrument_for_fuzzing(${lib})
+    endif()
+  endforeach()
+endfunction()
+
+function(qvg_add_fuzzer)
+  cmake_parse_arguments(FZ "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${FZ_NAME} ${FZ_SOURCES})
   target_link_libraries(${FZ_NAME} PRIVATE ${FZ_LIBS})
   if(QVG_LIBFUZZER)
     target_compile_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${FZ_NAME} PRIVATE -fsanitize=fuzzer)
-    set(work ${CMAKE_CURRENT_BINARY_DIR}/${FZ_NAME}-corpus)
-    file(MAKE_DIRECTORY ${work})
-    add_test(NAME ${FZ_NAME}
-             COMMAND ${FZ_NAME} -max_total_time=${FZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1
-                     ${work} ${FZ_CORPUS})
+    foreach(lib IN LISTS FZ_LIBS)
+      qvg_instrument_for_fuzzing(${lib})
+    endforeach()
+    add_test(NAME ${FZ_NAME} COMMAND ${FZ_NAME} -runs=0 -rss_limit_mb=2048 ${FZ_CORPUS})
   else()
     target_sources(${FZ_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/replay.cpp)
     add_test(NAME ${FZ_NAME} COMMAND ${FZ_NAME} ${FZ_CORPUS})

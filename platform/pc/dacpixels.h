@@ -2,6 +2,7 @@
 // The DAC's colours on a host screen: 6-bit intensities widened to 8 bits and
 // indexed pixels turned into 32-bit ones through a 256-entry table.
 #include "platform/capi.h"
+#include "platform/pc/xrgbconvert.h"
 
 QVG_BEGIN_C
 
@@ -11,8 +12,5 @@ static inline uint8_t dac6to8(uint8_t v) { return (uint8_t)(((v > 63 ? 63 : v) *
 
 // The 256 registers of table (3 bytes each, 6-bit) as 0xFFRRGGBB.
 void dactoxrgb(const uint8_t* table, uint32_t* colours);
-
-// count indexed pixels to 32-bit ones through colours.
-void indexedtoxrgb(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out);
 
 QVG_END_C

@@ -61,8 +61,9 @@ Ink inkof(FT_Face face, std::uint32_t codepoint) {
     ink.present = true;
     ink.left = slot->bitmap_left;
     ink.top = slot->bitmap_top;
-    ink.width = static_cast<int>(bitmap.width);
-    ink.rows = static_cast<int>(bitmap.rows);
+    // A glyph box without bits (a BDF glyph with no BITMAP lines) is one without ink.
+    ink.width = bitmap.buffer ? static_cast<int>(bitmap.width) : 0;
+    ink.rows = bitmap.buffer ? static_cast<int>(bitmap.rows) : 0;
     ink.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     ink.bits.assign(static_cast<std::size_t>(ink.width) * ink.rows, 0);
     for (int y = 0; y < ink.rows; ++y) {

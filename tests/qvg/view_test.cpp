@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/pc/dacpixels.h"
@@ -20,19 +20,11 @@ namespace {
 
 const std::string QVG = QVG_PATH;
 
-// qvg view, ended by timeout should a key never arrive, so that no test waits forever.
-std::future<RunResult> startview(const TempDir& dir, const std::vector<std::string>& args) {
-    std::vector<std::string> command = {"-k", "5", "30", QVG, "view"};
+// qvg view beside the test; killed at the test's end should a key never arrive.
+StartedProgram startview(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"view"};
     command.insert(command.end(), args.begin(), args.end());
-    return std::async(std::launch::async,
-                      [&dir, command] { return runprogram("/usr/bin/timeout", command, RunOptions{dir.path(), 0, {}}); });
-}
-
-// The view's window, given time to appear on a busy machine.
-unsigned long viewwindow() {
-    for (int attempt = 0; attempt < 10; ++attempt)
-        if (unsigned long window = findwindow("qvg")) return window;
-    return 0;
+    return StartedProgram(QVG, command, RunOptions{dir.path(), 0, {}});
 }
 
 class XServerEnvironment : public ::testing::Environment {
@@ -67,14 +59,24 @@ std::vector<std::uint32_t> expectedscreen(const Bytes& bytes, const Bytes& palet
     return colours;
 }
 
-// The window's picture once it shows what is wanted (frames come at 70 Hz).
-bool showsscreen(unsigned long window, const std::vector<std::uint32_t>& wanted) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Screenshot shot = screenshot(window);
-        if (shot.width == SCREEN_WIDTH && shot.height == SCREEN_HEIGHT && shot.pixels == wanted) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// The view's window once it shows what is wanted (frames come at 70 Hz),
+// looked up by the program's own id each time: a first window that SDL maps
+// and destroys again is passed over. 0 if none shows it within 20 s.
+unsigned long showing(StartedProgram& view, const std::vector<std::uint32_t>& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (view.running() && std::chrono::steady_clock::now() < deadline) {
+        const unsigned long window = programwindow(view.pid(), "qvg", 1);
+        try {
+            if (window) {
+                const Screenshot shot = screenshot(window);
+                if (shot.width == SCREEN_WIDTH && shot.height == SCREEN_HEIGHT && shot.pixels == wanted)
+                    return window;
+            }
+        } catch (const std::runtime_error&) {  // the window went while xwd looked at it
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+    return 0;
 }
 
 // xdotool, stopped after five seconds: a focus wait on a window that is
@@ -93,14 +95,15 @@ void key(unsigned long window, const char* name) {
 
 // Sends the key that ends the view and waits for the program to end; a key
 // sent while the window was still taking focus can be lost, so while the
-// window is still there it is sent again, a few times.
-RunResult endwith(unsigned long window, const char* name, std::future<RunResult>& run) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+// program runs it is sent again, a few times.
+RunResult endwith(unsigned long window, const char* name, StartedProgram& view) {
+    RunResult result;
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
         xdo({"windowfocus", "--sync", std::to_string(window)}) && xdo({"key", name});
-        if (run.wait_for(std::chrono::seconds(3)) == std::future_status::ready) break;
+        ended = view.waitfor(3, result);
     }
-    const RunResult result = run.get();
-    EXPECT_NE(result.status, 124) << "qvg view did not end on " << name;
+    EXPECT_TRUE(ended) << "qvg view did not end on " << name;
     return result;
 }
 
@@ -108,11 +111,10 @@ TEST(QvgView, ShowsTheBlockCentredInItsPaletteAndEndsOnEsc) {
     TempDir dir;
     writebytes(dir.file("tile.blk"), fixtureblock());
     writebytes(dir.file("TILE.PAL"), fixturepalette());
-    auto run = startview(dir, {"tile.blk"});
-    const unsigned long window = viewwindow();
-    ASSERT_NE(window, 0u);
-    EXPECT_TRUE(showsscreen(window, expectedscreen(fixtureblock(), fixturepalette(), 1, {})));
-    const RunResult result = endwith(window, "Escape", run);
+    auto view = startview(dir, {"tile.blk"});
+    const unsigned long window = showing(view, expectedscreen(fixtureblock(), fixturepalette(), 1, {}));
+    ASSERT_NE(window, 0u) << "no window of qvg view showed the block";
+    const RunResult result = endwith(window, "Escape", view);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out + result.err, "");
 }
@@ -120,16 +122,15 @@ TEST(QvgView, ShowsTheBlockCentredInItsPaletteAndEndsOnEsc) {
 TEST(QvgView, KeysPanAPictureLargerThanTheScreen) {
     TempDir dir;
     writebytes(dir.file("colours.pal"), fixturepalette());  // 256 x 256 swatches: 56 rows below the screen
-    auto run = startview(dir, {"colours.pal", "--scale", "2"});
-    const unsigned long window = viewwindow();
-    ASSERT_NE(window, 0u);
+    auto view = startview(dir, {"colours.pal", "--scale", "2"});
     const Bytes palette = fixturepalette();
-    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {}))) << "the top-left corner first";
+    const unsigned long window = showing(view, expectedscreen(palette, {}, 2, {}));
+    ASSERT_NE(window, 0u) << "no window showed the top-left corner first";
     key(window, "End");  // at scale 2 the picture is 512 x 512: its bottom-right corner
-    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH, 512 - SCREEN_HEIGHT})));
+    EXPECT_EQ(showing(view, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH, 512 - SCREEN_HEIGHT})), window);
     key(window, "Left");
-    EXPECT_TRUE(showsscreen(window, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH - 16, 512 - SCREEN_HEIGHT})));
-    EXPECT_EQ(endwith(window, "q", run).status, 0);
+    EXPECT_EQ(showing(view, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH - 16, 512 - SCREEN_HEIGHT})), window);
+    EXPECT_EQ(endwith(window, "q", view).status, 0);
 }
 
 TEST(QvgView, WithoutAWindowItSaysSoAndFails) {

@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,42 @@ std::string drain(int fd) {
     return text;
 }
 
+// The child's side of a run: its directory, standard streams and limits, then
+// the program itself.
+[[noreturn]] void execprogram(const std::string& program, const std::vector<std::string>& args,
+                              const RunOptions& options, int outfd, int errfd, const RunAs& as = {}) {
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    int out = options.stdoutpath.empty() ? outfd : open(options.stdoutpath.c_str(), O_WRONLY | O_CLOEXEC);
+    int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(errfd, 2);
+    if (options.filelimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{options.filelimit, options.filelimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    for (const std::string& entry : as.environment) putenv(const_cast<char*>(entry.c_str()));
+    if (!as.user.empty()) {
+        const passwd* user = getpwnam(as.user.c_str());
+        if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(125);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// A temporary file for a program's output, open for writing (close-on-exec).
+int outputfile(std::string& path, const char* name) {
+    path = std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX");
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    return fd;
+}
+
 }  // namespace
 
 RunResult runprogram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
@@ -35,40 +74,14 @@ RunResult runprogram(const std::string& program, const std::vector<std::string>&
 
 RunResult runprogramas(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
                        const RunAs& as) {
-    std::string errpath = std::filesystem::temp_directory_path() / "qvg-stderr-XXXXXX";
+    std::string errpath;
     // Close-on-exec: a program started at the same time from another thread
     // must not inherit this one's pipe, or this drain would wait for it to end.
-    int errfd = mkostemp(errpath.data(), O_CLOEXEC);
-    if (errfd < 0) throw std::runtime_error("mkstemp");
+    int errfd = outputfile(errpath, "qvg-stderr");
     int outpipe[2];
     if (pipe2(outpipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     pid_t pid = fork();
-    if (pid == 0) {
-        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-        int out = options.stdoutpath.empty() ? outpipe[1] : open(options.stdoutpath.c_str(), O_WRONLY | O_CLOEXEC);
-        int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(errfd, 2);
-        close(outpipe[0]);
-        if (options.filelimit) {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{options.filelimit, options.filelimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        for (const std::string& entry : as.environment) putenv(const_cast<char*>(entry.c_str()));
-        if (!as.user.empty()) {
-            const passwd* user = getpwnam(as.user.c_str());
-            if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)
-                _exit(125);
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    if (pid == 0) execprogram(program, args, options, outpipe[1], errfd, as);
     close(outpipe[1]);
     close(errfd);
     RunResult result;
@@ -79,6 +92,50 @@ RunResult runprogramas(const std::string& program, const std::vector<std::string
     result.err = readtext(errpath);
     std::filesystem::remove(errpath);
     return result;
+}
+
+StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& args,
+                               const RunOptions& options) {
+    const int outfd = outputfile(outpath_, "qvg-stdout");
+    const int errfd = outputfile(errpath_, "qvg-stderr");
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test that dies leaves nothing behind
+        execprogram(program, args, options, outfd, errfd);
+    }
+    close(outfd);
+    close(errfd);
+    if (pid_ < 0) throw std::runtime_error("fork");
+}
+
+StartedProgram::~StartedProgram() {
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::filesystem::remove(outpath_);
+    std::filesystem::remove(errpath_);
+}
+
+bool StartedProgram::running() {
+    if (ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    ended_ = true;
+    result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result_.out = readtext(outpath_);
+    result_.err = readtext(errpath_);
+    return false;
+}
+
+bool StartedProgram::waitfor(double seconds, RunResult& result) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result = result_;
+    return true;
 }
 
 TempDir::TempDir() {

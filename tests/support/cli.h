@@ -26,6 +26,27 @@ struct RunAs {
 };
 RunResult runprogramas(const std::string& program, const std::vector<std::string>& args, const RunOptions& options,
                        const RunAs& as);
+// A program started beside the test, going on while the test drives it (its
+// outputs to files). One still running when the object goes is killed and
+// reaped at once: no test waits for it; and it is killed should the thread
+// that started it end, so that none is left behind.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+    long pid() const { return pid_; }
+    bool running();
+    // Waits up to seconds for the program to end: true, with its result, once it has.
+    bool waitfor(double seconds, RunResult& result);
+
+private:
+    int pid_ = -1;
+    bool ended_ = false;
+    std::string outpath_, errpath_;
+    RunResult result_;
+};
 
 // A fresh directory under the test temporary directory, removed with its contents.
 class TempDir {

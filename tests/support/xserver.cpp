@@ -208,3 +208,57 @@ int WindowWatch::created() {
     }
     return count;
 }
+
+namespace {
+
+// A 32-bit property's first value, or -1 when the window has none.
+long cardinal(Display* display, Window window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        value = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return value;
+}
+
+bool titled(Display* display, Window window, const std::string& title) {
+    XTextProperty name{};
+    if (!XGetWMName(display, window, &name) || !name.value) return false;
+    const bool same = std::string(reinterpret_cast<char*>(name.value), name.nitems) == title;
+    XFree(name.value);
+    return same;
+}
+
+Window viewablewindow(Display* display, long pid, const std::string& title) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned int i = count; i-- > 0 && !found;) {  // topmost first
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            cardinal(display, children[i], "_NET_WM_PID") == pid && titled(display, children[i], title))
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+unsigned long programwindow(long pid, const std::string& title, double seconds) {
+    Display* display = opendisplay();
+    XErrorHandler previous = XSetErrorHandler(ignoreerror);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Window found = 0;
+    while (!(found = viewablewindow(display, pid, title)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
+}

@@ -17,6 +17,12 @@ std::string xdotool(const std::vector<std::string>& args);
 // The visible window with exactly this title, waiting up to two seconds; 0 if none.
 unsigned long findwindow(const std::string& title);
 
+// The viewable top-level window with this title of the process pid (by its
+// _NET_WM_PID), waiting up to seconds; 0 if none. SDL may map a first window
+// and destroy it again before it maps the one that stays: a caller whose
+// window has gone looks again.
+unsigned long programwindow(long pid, const std::string& title, double seconds = 10);
+
 struct Screenshot {
     int width = 0;
     int height = 0;
