@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> font(data + 1, data + size);  // exact size, so a read past it is caught
     GlyphSet glyphs;
     std::string problem;
-    if (!renderfont(font.data(), font.size(), pixels, glyphs, problem)) {
+    if (!rasterisefont(font.data(), font.size(), pixels, glyphs, problem)) {
         if (problem.empty()) std::abort();
         return 0;
     }
