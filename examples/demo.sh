@@ -9,7 +9,7 @@ rm -rf "$out"
 mkdir -p "$out"
 export QVG_BIN="$build/bin" QVG_SAMPLES="$root/examples/samples" QVG_OUT="$out"
 
-for step in demo-hoard.sh demo-tilesnap.sh demo-glyphmill.sh demo-scene.sh demo-qvg.sh demo-import.sh demo-explore.sh; do
+for step in demo-hoard.sh demo-tilesnap.sh demo-glyphmill.sh demo-scene.sh demo-qvg.sh demo-import.sh demo-gameloop.sh demo-explore.sh; do
   [[ -x "$root/examples/$step" ]] && "$root/examples/$step"
 done
 echo

@@ -138,7 +138,9 @@ std::vector<std::uint8_t> rgbaof(const PngPicture& png, const ColourOptions& opt
             const std::size_t entry = png.pixels[i];
             for (int c = 0; c < 3; ++c)
                 rgba[4 * i + c] = 3 * entry + 2 < png.colours.size() ? png.colours[3 * entry + c] : 0;
-            rgba[4 * i + 3] = entry < png.alphas.size() ? png.alphas[entry] : 255;
+            // Without a tRNS chunk index 0 is what shows through, as where the indices are kept.
+            const bool through = entry == 0 && png.alphas.empty();
+            rgba[4 * i + 3] = through ? 0 : entry < png.alphas.size() ? png.alphas[entry] : 255;
         }
     }
     if (options.keyed)

@@ -60,8 +60,9 @@ bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPi
   "Colours: an indexed PNG keeps its indices and its palette (8-bit values to\n" \
   "6 bits, rounded), unless a colour other than 0 is transparent. Otherwise,\n" \
   "and with --palette or --key, every pixel whose alpha is below half (in an\n" \
-  "indexed PNG, its colour's tRNS alpha) becomes colour 0, and so does every\n" \
-  "pixel of --key's colour; every other pixel becomes one of colours 1 to 255:\n" \
+  "indexed PNG, its colour's tRNS alpha; without tRNS, colour 0 is transparent)\n" \
+  "becomes colour 0, and so does every pixel of --key's colour; every other\n" \
+  "pixel becomes one of colours 1 to 255:\n" \
   "the nearest of --palette's (in 6-bit values), or of a palette of at most 255\n" \
   "colours made for the picture (exact when it has that few; else quantised\n" \
   "with libimagequant).\n"

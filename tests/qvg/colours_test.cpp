@@ -91,6 +91,21 @@ TEST(Colours, IndexedKeepsIndicesAndRoundsItsPalette) {
     ASSERT_TRUE(indexpicture(png, {}, picture, problem));
     EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{0, 1}));
     EXPECT_EQ(picture.palette[3], 63);
+    // Without tRNS, index 0 shows through also when mapped to a palette or keyed.
+    png.alphas.clear();
+    png.pixels = {0, 1};
+    Palette target;
+    target.fill(63);  // white but for 1: black, the nearest to the picture's colour 1
+    target[3] = target[4] = target[5] = 0;
+    ColourOptions mapped;
+    mapped.palette = &target;
+    ASSERT_TRUE(indexpicture(png, mapped, picture, problem));
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{0, 1}));
+    ColourOptions keyed;
+    keyed.keyed = true;
+    keyed.key = {1, 2, 3};  // colour 1's
+    ASSERT_TRUE(indexpicture(png, keyed, picture, problem));
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{0, 0}));
 }
 
 TEST(Colours, PaletteOptionMapsToNearestColourAboveZero) {
