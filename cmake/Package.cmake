@@ -21,6 +21,7 @@ set(QVG_PUBLIC_HEADERS
   toolkit/textstate.h
   toolkit/text.h
   toolkit/library.h
+  toolkit/savestatus.h
   toolkit/input.h
   toolkit/sound.h
   toolkit/qvg.h

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     printf("frames %ld hits %d ship %d,%d\n", frame, hits, shipx, shipy);
     int status = 0;
     if (save && !savescreen(save)) {
-        fprintf(stderr, "gameloop: cannot write %s\n", save);
+        fprintf(stderr, "gameloop: %s: %s\n", save, saveerror());
         status = 1;
     }
     textmode();

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
     textmode();
     if (!savespritefile(argv[1], palette, sprites)) {
-        std::fprintf(stderr, "makesprites: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "makesprites: %s: %s\n", argv[1], saveerror());
         return 1;
     }
     std::printf("makesprites: %d glyph sprites in %s\n", made, argv[1]);

@@ -10,21 +10,6 @@
 
 namespace {
 
-std::string dosproblem(int code) {
-    switch (code) {
-        case DOS_FILE_NOT_FOUND: return "no such file";
-        case DOS_PATH_NOT_FOUND: return "no such directory";
-        case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
-        case DOS_ACCESS_DENIED: return "access denied";
-        case DOS_GENERAL_FAILURE: return "input/output error";
-        case DOS_DISK_FULL: return "disk full";
-        case DOS_NOT_SAME_DEVICE: return "on another file system";
-        case DOS_NOT_PERMITTED: return "operation not permitted";
-        case DOS_WRITE_PROTECTED: return "read-only file system";
-        default: return "cannot be read (DOS error " + std::to_string(code) + ")";
-    }
-}
-
 bool readat(FileHandle handle, std::uint64_t at, std::uint8_t* into, std::uint64_t count, std::string& error) {
     int code = fileseek(handle, at);
     while (code == DOS_OK && count > 0) {

@@ -9,6 +9,7 @@
 // captures pixels of 0.
 #include "formats/image.h"
 #include "platform/capi.h"
+#include "toolkit/savestatus.h"
 
 // A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
 // points at the first byte of one heap allocation made by newblock.
@@ -54,7 +55,8 @@ void releasesprites(Block** table);
 
 // Writes palette and the slots of table whose flag is 1 as a sprite file that
 // loadspritefile reads back identically (colour values above 63 are stored as
-// 63). The file appears whole or not at all. False when it cannot be written.
+// 63). The file appears whole or not at all. False when it cannot be written;
+// saveerror tells why (see savestatus.h).
 bool savespritefile(const char* filename, const uint8_t* palette, Block* const* table);
 
 QVG_END_C

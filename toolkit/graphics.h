@@ -12,6 +12,7 @@
 // only setdacrange shows it.
 #include "formats/image.h"
 #include "platform/capi.h"
+#include "toolkit/savestatus.h"
 
 QVG_CONSTANT(int, SCREEN_WIDTH, 320);
 QVG_CONSTANT(int, SCREEN_HEIGHT, 200);
@@ -82,7 +83,8 @@ void setwindowresizable(int on);         // 1 at start
 
 // Writes the surface as an indexed PNG in the DAC's colours, 6-bit values
 // scaled to 8 bits (63 becomes 255). The file appears whole or not at all.
-// False when it cannot be written, or before graphicsmode.
+// False when it cannot be written, or before graphicsmode; saveerror tells
+// why (see savestatus.h).
 bool savescreen(const char* filename);
 
 QVG_END_C

@@ -6,5 +6,6 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/library.h"
+#include "toolkit/savestatus.h"
 #include "toolkit/sound.h"
 #include "toolkit/text.h"

@@ -4,6 +4,15 @@
 
 namespace {
 
+int lastcode = SAVE_OK;
+std::string lastreason;
+
+bool saverecorded(int code, std::string reason) {
+    lastcode = code;
+    lastreason = std::move(reason);
+    return code == SAVE_OK;
+}
+
 bool writeall(int handle, const std::vector<std::uint8_t>& bytes, int& code) {
     std::uint32_t put = 0;
     code = filewrite(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), put);
@@ -35,6 +44,20 @@ SaveResult savefiles(const std::vector<SaveItem>& files) {
 }
 
 bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes) {
-    if (!filename) return false;
-    return savefiles({{filename, bytes}}).outcome == SaveOutcome::saved;
+    if (!filename) return savenotwritten("no file name");
+    const SaveResult result = savefiles({{filename, bytes}});
+    switch (result.outcome) {
+        case SaveOutcome::saved: return saverecorded(SAVE_OK, "");
+        case SaveOutcome::unconfirmed:
+            return saverecorded(SAVE_NOT_CONFIRMED, "written, but the disk did not confirm it: " + dosproblem(result.code));
+        case SaveOutcome::failed: break;
+    }
+    return savenotwritten(dosproblem(result.code));
 }
+
+bool savenotwritten(const std::string& reason) {
+    return saverecorded(SAVE_NOT_WRITTEN, "cannot be written: " + reason);
+}
+
+int saveerrorcode() { return lastcode; }
+const char* saveerror() { return lastreason.c_str(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/savestatus.h"
+
 // saved; failed, with every old file as it was; or unconfirmed: the names
 // lead to the new files but the disk did not confirm the flush after the
 // rename (code says why, as a DOS code).
@@ -20,8 +22,12 @@ struct SaveItem {
 // The files as one: none replaces its old file until all are complete.
 SaveResult savefiles(const std::vector<SaveItem>& files);
 
-// One file; true only when saved and confirmed.
+// One file; true only when saved and confirmed. Either way it records the
+// outcome that saveerrorcode and saveerror give.
 bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes);
+// A save that stopped before writing: records SAVE_NOT_WRITTEN with reason
+// ("no screen") and returns false.
+bool savenotwritten(const std::string& reason);
 
 // A sprite file's bytes: the palette and the blocks of the slots in use
 // (a table of Block pointers, as savespritefile takes).

@@ -8,13 +8,13 @@
 #include "toolkit/savefile.h"
 
 bool savescreen(const char* filename) {
-    if (!screenbase) return false;
+    if (!screenbase) return savenotwritten("no screen before graphicsmode");
     std::uint8_t dac[DAC_REGISTERS * 3];
     getdacrange(0, DAC_REGISTERS - 1, dac);
     std::vector<std::uint8_t> bytes;
-    if (!encodeindexedpng(screenbase, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, dac, bytes) ||
-        !savebytes(filename, bytes))
-        return false;
+    if (!encodeindexedpng(screenbase, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, dac, bytes))
+        return savenotwritten("the picture cannot be encoded");
+    if (!savebytes(filename, bytes)) return false;
     windowsaved(filename);
     return true;
 }

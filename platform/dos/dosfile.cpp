@@ -78,6 +78,21 @@ std::string dosmessage(int code) {
     }
 }
 
+std::string dosproblem(int code) {
+    switch (code) {
+        case DOS_FILE_NOT_FOUND: return "no such file";
+        case DOS_PATH_NOT_FOUND: return "no such directory";
+        case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
+        case DOS_ACCESS_DENIED: return "access denied";
+        case DOS_GENERAL_FAILURE: return "input/output error";
+        case DOS_DISK_FULL: return "disk full";
+        case DOS_NOT_SAME_DEVICE: return "on another file system";
+        case DOS_NOT_PERMITTED: return "operation not permitted";
+        case DOS_WRITE_PROTECTED: return "read-only file system";
+        default: return "DOS error " + std::to_string(code);
+    }
+}
+
 void ignorefilesizesignal() {
     static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
     (void)ignored;

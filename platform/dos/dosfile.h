@@ -30,6 +30,8 @@ enum DosError : int {
 
 // The DOS error code in words ("Access denied"), as messages give it.
 std::string dosmessage(int code);
+// The same in lower-case words for the end of a message ("disk full").
+std::string dosproblem(int code);
 
 enum class OpenMode { read, readwrite };
 

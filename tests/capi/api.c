@@ -28,7 +28,7 @@ const anyfunction functions[] = {
     (anyfunction)findlibmember, (anyfunction)checklibpassword, (anyfunction)readlibmember,
     (anyfunction)closelibstream, (anyfunction)releaselibfile, (anyfunction)libmembersize,
     (anyfunction)setloadfailure, (anyfunction)getloadfailure, (anyfunction)loaderrorcode,
-    (anyfunction)loaderror,
+    (anyfunction)loaderror, (anyfunction)saveerrorcode, (anyfunction)saveerror,
     (anyfunction)heapalloc, (anyfunction)heapfree, (anyfunction)heapleft,
     (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
     (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
@@ -57,7 +57,7 @@ int main(void) {
         sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
         font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004 ||
         KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9 || SAMPLE_VOICES != 8 ||
-        SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100) {
+        SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100 || SAVE_OK != 0 || SAVE_NOT_CONFIRMED != 2) {
         puts("wrong sizes");
         return 1;
     }
@@ -87,7 +87,8 @@ int main(void) {
     mousestate(&x, &y, &buttons); /* no window: the centre, no buttons */
     if (palette[3] != 63 || textwidth("abc", NULL) != 24 || libmembersize("X") != -1 || !pushkey(KEY_ENTER) ||
         readkey() != KEY_ENTER || x != 160 || y != 100 || buttons != 0 || lib2buf("X", NULL) != NULL ||
-        loaderrorcode() != LOAD_NO_LIBRARY || loaderror()[0] == '\0') {
+        loaderrorcode() != LOAD_NO_LIBRARY || loaderror()[0] == '\0' || savescreen("x.png") ||
+        saveerrorcode() != SAVE_NOT_WRITTEN || saveerror()[0] == '\0') {
         puts("wrong results");
         return 1;
     }

@@ -128,9 +128,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                         continue;
                     }
                     ++unconfirmed;
-                    const std::string confirm = writer.unconfirmedisfailure    ? writer.failure
-                                                : writer.program == TILESNAP_PATH ? "at 0016:0003"
-                                                                                  : "did not confirm";
+                    const std::string confirm = writer.program == TILESNAP_PATH ? "at 0016:0003" : "did not confirm";
                     EXPECT_NE(said.find(confirm), std::string::npos) << said;
                     continue;
                 }

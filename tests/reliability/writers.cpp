@@ -123,11 +123,9 @@ const std::vector<Writer>& writers() {
                 writebytes(dir.file("out.PAL"), OLD);
             },
             "Runtime error", tilesnapreason));
-        Writer toolkit = writer(
+        add(writer(
             "toolkit savespritefile", MAKESPRITES_PATH, {"OUT.SPR"},
-            [](const TempDir& dir) { writebytes(dir.file("OUT.SPR"), OLD); }, "cannot write", {});
-        toolkit.unconfirmedisfailure = true;
-        add(toolkit);
+            [](const TempDir& dir) { writebytes(dir.file("OUT.SPR"), OLD); }, "cannot be written", qvgreason));
         struct QvgCase {
             const char* name;
             std::vector<std::string> args;

@@ -23,9 +23,6 @@ struct Writer {
     bool cutshortmember = false;  // an add may leave its member cut short, named by the listing
     std::string failure;          // what a failure's message holds
     std::string lockedfile;       // a file the run keeps locked from its first lock to its end
-    // The toolkit's saves answer only true or false: a file in place whose
-    // flush was not confirmed is false, and the program reports a failure.
-    bool unconfirmedisfailure = false;
     // The texts that name the reason for a fault with this errno, any one of
     // them, split by '|' ("" to skip).
     std::function<std::string(int)> reason;

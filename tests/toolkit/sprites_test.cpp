@@ -234,9 +234,17 @@ TEST_F(Sprites, SavedFileLoadsBackIdentically) {
     table.fill(nullptr);
 }
 
-TEST_F(Sprites, SaveFailsCleanlyWhereItCannotWrite) {
+TEST_F(Sprites, SaveFailsCleanlyWhereItCannotWriteAndSaysWhy) {
     EXPECT_FALSE(savespritefile(dir.file("missing/dir/x.spr").c_str(), palette, table));
+    EXPECT_EQ(saveerrorcode(), SAVE_NOT_WRITTEN);
+    EXPECT_STREQ(saveerror(), "cannot be written: no such directory");
     EXPECT_FALSE(savescreen(dir.file("missing/dir/x.png").c_str()));
+    EXPECT_EQ(saveerrorcode(), SAVE_NOT_WRITTEN);
+    EXPECT_FALSE(savespritefile(nullptr, palette, table));
+    EXPECT_STREQ(saveerror(), "cannot be written: no file name");
+    EXPECT_TRUE(savespritefile(dir.file("x.spr").c_str(), palette, table));
+    EXPECT_EQ(saveerrorcode(), SAVE_OK);
+    EXPECT_STREQ(saveerror(), "");
 }
 
 TEST_F(Sprites, SavedScreenIsAnIndexedPngInTheDacColours) {
