@@ -9,14 +9,15 @@
 //                     the same by each way this processor has
 //   convert/sdl-blit  the same conversion by SDL_BlitSurface
 //   convert/memcpy    a memcpy of the 256,000 output bytes
-// and the processor time a program blocked in readkey with a window open
-// uses in 10 s. Run by bench/run-window.sh inside xvfb-run.
+// the two presents again alternated frame by frame, and the processor time a
+// program blocked in readkey with a window open uses in 10 s. Run by bench/run-window.sh inside xvfb-run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,20 +89,22 @@ void release(SdlPath& p) {
     SDL_DestroyWindow(p.window);
 }
 
+void sdlframe(SdlPath& p, std::uint8_t frame) {
+    const SDL_Rect picture{0, 0, SCREEN_WIDTH * SCALE, SCREEN_HEIGHT * SCALE};
+    static_cast<std::uint8_t*>(p.indexed->pixels)[PIXELS / 2] = frame;
+    SDL_BlitSurface(p.indexed, nullptr, p.rgb, nullptr);
+    SDL_UpdateTexture(p.texture, nullptr, p.rgb->pixels, p.rgb->pitch);
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+    SDL_RenderCopy(p.renderer, p.texture, nullptr, &picture);
+    SDL_RenderPresent(p.renderer);
+}
+
 void presentsdl(benchmark::State& state) {
     graphicsmode();  // SDL's video is up
     SdlPath p = sdlpath();
-    const SDL_Rect picture{0, 0, SCREEN_WIDTH * SCALE, SCREEN_HEIGHT * SCALE};
     std::uint8_t frame = 0;
-    for (auto _ : state) {
-        static_cast<std::uint8_t*>(p.indexed->pixels)[PIXELS / 2] = ++frame;
-        SDL_BlitSurface(p.indexed, nullptr, p.rgb, nullptr);
-        SDL_UpdateTexture(p.texture, nullptr, p.rgb->pixels, p.rgb->pitch);
-        SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(p.renderer);
-        SDL_RenderCopy(p.renderer, p.texture, nullptr, &picture);
-        SDL_RenderPresent(p.renderer);
-    }
+    for (auto _ : state) sdlframe(p, ++frame);
     release(p);
 }
 
@@ -153,6 +156,38 @@ void convertmemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(b.out.data());
         benchmark::ClobberMemory();
     }
+}
+
+// The two presents alternated frame by frame, each frame timed: a load that
+// comes and goes weighs on both alike. Medians in microseconds.
+std::pair<double, double> presentsalternated(int frames) {
+    graphicsmode();
+    fillscene(screenbase);
+    SdlPath p = sdlpath();
+    std::vector<double> toolkit, sdl;
+    auto timed = [](auto&& present) {
+        const auto start = std::chrono::steady_clock::now();
+        present();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int f = 0; f < frames; ++f) {
+        const auto frame = static_cast<std::uint8_t>(f);
+        const double t = timed([&] {
+            screenbase[PIXELS / 2] = frame;
+            windowpresent();
+        });
+        const double s = timed([&] { sdlframe(p, frame); });
+        if (f >= frames / 10) {  // past the warm-up
+            toolkit.push_back(t);
+            sdl.push_back(s);
+        }
+    }
+    release(p);
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return {median(toolkit), median(sdl)};
 }
 
 // A child that opens the window, draws and waits in readkey; its user and
@@ -224,6 +259,9 @@ int main(int argc, char** argv) {
     };
     std::printf("\n");
     ratio("present/toolkit", "present/sdl", "<= 0.9");
+    const auto [toolkitframe, sdlframe] = presentsalternated(3000);
+    std::printf("%-18s %10.2f us  %-16s %10.2f us  ratio %.2f (target <= 0.9)\n", "present alternated", toolkitframe,
+                "sdl alternated", sdlframe, toolkitframe / sdlframe);
     ratio("convert/toolkit", "convert/memcpy", "<= 1.0 with VBMI, <= 2.5 with AVX2");
     ratio("convert/vbmi", "convert/memcpy", "<= 1.0");
     ratio("convert/avx2", "convert/memcpy", "<= 2.5");

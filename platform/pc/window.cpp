@@ -130,6 +130,18 @@ void closewindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The pixel order the renderer keeps its textures in, so that unlocking the
+// texture is a copy: OpenGL's are R, G, B, A in memory (the other order is
+// swizzled pixel by pixel, a tenth of a frame's time on a software OpenGL);
+// the software renderer's window surface is 0xAARRGGBB.
+Uint32 textureformat() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 void openwindow() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C stays the program's
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -152,8 +164,8 @@ void openwindow() {
                               pictureheight() * scale, flags);
     if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    if (renderer) texture = SDL_CreateTexture(renderer, textureformat(), SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // opaque: nothing behind it to mix in
     if (!texture) {
         complain(SDL_GetError());
         closewindow();

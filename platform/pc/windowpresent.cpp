@@ -26,6 +26,10 @@ void convert() {
     const std::uint8_t* pixels = videomemory();
     std::uint32_t colours[DAC_REGISTERS];
     dactoxrgb(dac, colours);
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (format == SDL_PIXELFORMAT_ABGR8888)  // red and blue change places
+        for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
     if (pitch == WIDTH * 4) {
         indexedtoxrgb(pixels, PIXELS, colours, static_cast<std::uint32_t*>(target));
     } else {

@@ -62,6 +62,21 @@ TEST_F(Window, ShowsTheSurfaceThroughTheDacAtEachWholeScale) {
     EXPECT_EQ(screenshot(window).at(0, 0), 0u);
 }
 
+// The renderers keep their textures in different pixel orders: each shows the DAC's colours.
+TEST_F(Window, EveryRendererShowsTheDacsColours) {
+    for (const char* driver : {"opengl", "software"}) {
+        SCOPED_TRACE(driver);
+        Variables v({{"SDL_RENDER_DRIVER", driver}});
+        const unsigned long window = openwindow();
+        ASSERT_NE(window, 0u);
+        setpalette(17);
+        drawscene();
+        waitretrace();
+        EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
+        textmode();
+    }
+}
+
 // Whether a row of the shot is row sy of the surface at scale 2 across.
 bool rowshows(const Screenshot& shot, int y, int sy) {
     for (int x = 0; x < shot.width; ++x)
