@@ -117,13 +117,12 @@ bool readmember(const OpenFile& library, const std::string& member, const std::s
     bytes.clear();
     MemberPlace place;
     if (!locatemember(library.handle, member, password, place, error)) return false;
-    const OpenFile& file = library;
     if (place.size > MAX_INPUT_BYTES) {
         error = "member " + member + " too large (" + std::to_string(place.size) + " bytes)";
         return false;
     }
     bytes.resize(static_cast<std::size_t>(place.size));
-    if (!readat(file.handle, place.data, bytes.data(), place.size, error)) {
+    if (!readat(library.handle, place.data, bytes.data(), place.size, error)) {
         bytes.clear();
         return false;
     }
