@@ -173,8 +173,6 @@ bool ispsf(const std::uint8_t* data, std::size_t size) {
            (size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data));
 }
 
-bool lookslikepsf(const std::uint8_t* data, std::size_t size) { return isgzip(data, size) || ispsf(data, size); }
-
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
     font = ConsoleFont{};
     std::vector<std::uint8_t> unpacked;

@@ -24,8 +24,6 @@ struct ConsoleFont {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> unicode;  // code point, glyph; in table order
 };
 
-// True when the bytes start like a console font (or a gzip stream, which may hold one).
-bool lookslikepsf(const std::uint8_t* data, std::size_t size);
 // True when the bytes start with a PSF 1 or 2 magic; isgzip, with a gzip one.
 bool ispsf(const std::uint8_t* data, std::size_t size);
 bool isgzip(const std::uint8_t* data, std::size_t size);
