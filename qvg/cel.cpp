@@ -1,4 +1,6 @@
 // qvg cel: a PNG picture as an Animator CEL, which the CEL converter reads.
+#include <utility>
+
 #include "formats/cel.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
@@ -16,10 +18,10 @@ int run(const Args& arguments) {
     PngPicture png;
     IndexedPicture picture;
     if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
-    const std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
-                                                       static_cast<std::uint16_t>(picture.height), picture.palette,
-                                                       picture.pixels.data());
-    return saveoutputs(NAME, {{out, cel}});
+    std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
+                                                 static_cast<std::uint16_t>(picture.height), picture.palette,
+                                                 picture.pixels.data());
+    return saveoutputs(NAME, {{out, std::move(cel)}});
 }
 
 }  // namespace

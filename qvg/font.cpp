@@ -2,6 +2,7 @@
 // reads; and a font file back to a PNG grid.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formats/font.h"
 #include "qvg/files.h"
@@ -37,7 +38,7 @@ int write(const std::string& in, const std::string& out, const GlyphSet& glyphs,
     std::string error;
     if (!fontfromglyphs(glyphs, font, error)) return failfile(NAME, in, error);
     if (!hasink(glyphs)) return failfile(NAME, in, std::string("no glyph found: ") + whenempty);
-    return saveoutputs(NAME, {{out, font}});
+    return saveoutputs(NAME, {{out, std::move(font)}});
 }
 
 int fromgrid(const std::string& in, const std::string& out, const std::vector<std::uint8_t>& bytes,
