@@ -166,12 +166,17 @@ bool readpsf2(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std
     return true;
 }
 
+bool ispsf1(const std::uint8_t* data, std::size_t size) {
+    return size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1];
+}
+
+bool ispsf2(const std::uint8_t* data, std::size_t size) {
+    return size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data);
+}
+
 }  // namespace
 
-bool ispsf(const std::uint8_t* data, std::size_t size) {
-    return (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1]) ||
-           (size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data));
-}
+bool ispsf(const std::uint8_t* data, std::size_t size) { return ispsf1(data, size) || ispsf2(data, size); }
 
 bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std::string& problem) {
     font = ConsoleFont{};
@@ -182,9 +187,9 @@ bool readpsf(const std::uint8_t* data, std::size_t size, ConsoleFont& font, std:
         size = unpacked.size();
     }
     bool ok = false;
-    if (size >= 4 && std::equal(PSF2_MAGIC, PSF2_MAGIC + 4, data))
+    if (ispsf2(data, size))
         ok = readpsf2(data, size, font, problem);
-    else if (size >= 2 && data[0] == PSF1_MAGIC[0] && data[1] == PSF1_MAGIC[1])
+    else if (ispsf1(data, size))
         ok = readpsf1(data, size, font, problem);
     else
         problem = "not a console font (PSF)";
