@@ -3,6 +3,8 @@
 // median of every one (in its time unit) for printing ratios after the run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,4 +30,18 @@ inline std::map<std::string, double> runmedians(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return reporter.medians;
+}
+
+// For each workload with both figures, WORKLOAD/toolkit beside WORKLOAD/PEER
+// and their ratio, under a heading naming the peer's column.
+inline void printpairratios(const std::map<std::string, double>& medians, int width, const char* heading, const char* peer,
+                            const char* peercolumn, std::initializer_list<const char*> workloads, int decimals) {
+    std::printf("\n%-*s %12s %12s  %s\n", width, heading, "toolkit us", peercolumn, "ratio (target <= 1.00)");
+    for (const char* workload : workloads) {
+        const std::string base(workload);
+        const auto toolkit = medians.find(base + "/toolkit"), other = medians.find(base + "/" + peer);
+        if (toolkit == medians.end() || other == medians.end()) continue;
+        std::printf("%-*s %12.*f %12.*f  %.2f\n", width, workload, decimals, toolkit->second, decimals, other->second,
+                    toolkit->second / other->second);
+    }
 }

@@ -135,13 +135,7 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     const auto medians = runmedians(argc, argv);
-    std::printf("\n%-24s %12s %12s  %s\n", "8 voices, 1 s at 44100", "toolkit us", "SDL us", "ratio (target <= 1.00)");
-    for (const char* workload : {"mix8", "mix8-resampled"}) {
-        const std::string base(workload);
-        if (!medians.count(base + "/toolkit") || !medians.count(base + "/sdl")) continue;
-        const double toolkit = medians.at(base + "/toolkit"), sdl = medians.at(base + "/sdl");
-        std::printf("%-24s %12.1f %12.1f  %.2f\n", workload, toolkit, sdl, toolkit / sdl);
-    }
+    printpairratios(medians, 24, "8 voices, 1 s at 44100", "sdl", "SDL us", {"mix8", "mix8-resampled"}, 1);
     benchmark::Shutdown();
 
     constexpr double SECONDS = 5;

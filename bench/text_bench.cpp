@@ -54,13 +54,7 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     const auto medians = runmedians(argc, argv);
-    std::printf("\n%-18s %12s %12s  %s\n", "100 strings", "toolkit us", "allegro us", "ratio (target <= 1.00)");
-    for (const char* workload : {"text-transparent", "text-opaque"}) {
-        const std::string base(workload);
-        if (!medians.count(base + "/toolkit") || !medians.count(base + "/allegro")) continue;
-        const double toolkit = medians.at(base + "/toolkit"), allegro = medians.at(base + "/allegro");
-        std::printf("%-18s %12.3f %12.3f  %.2f\n", workload, toolkit, allegro, toolkit / allegro);
-    }
+    printpairratios(medians, 18, "100 strings", "allegro", "allegro us", {"text-transparent", "text-opaque"}, 3);
     benchmark::Shutdown();
     return 0;
 }
