@@ -149,8 +149,8 @@ int openlibmember(const char* name) {
     // members, and a member cut short for what is there of it.
     bool returns = getloadfailure() == LOAD_RETURNS;
     int code = readlibheader();
-    if (code != LOAD_OK && !returns) loadbegins();
     if (code == LOAD_OK || !returns) {
+        loadbegins();
         code = LOAD_OK;
         if (!findlibmember(name))
             code = loadfailsfatally(loaderrorcode(), loaderror(), "File not found in library: " + nameof(name), true);
