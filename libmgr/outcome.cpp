@@ -15,22 +15,8 @@ const char* const EXIT_STATUS_LINES[] = {
 };
 const int EXIT_STATUS_LINE_COUNT = sizeof EXIT_STATUS_LINES / sizeof EXIT_STATUS_LINES[0];
 
-namespace {
-
-int severity(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::done: return 0;
-        case Outcome::nothingdone: return 1;
-        case Outcome::refused: return 2;
-        case Outcome::failed: return 3;
-    }
-    return 3;
-}
-
-}  // namespace
-
 void noteoutcome(Outcome outcome) {
-    if (severity(outcome) > severity(runoutcome)) runoutcome = outcome;
+    if (outcome > runoutcome) runoutcome = outcome;
 }
 
 int runexitstatus() {

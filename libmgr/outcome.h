@@ -10,7 +10,7 @@
 //      a file that would not open, an add to a damaged library
 //
 // A run with several outcomes ends with the most serious: 2, then 1, then 3.
-enum class Outcome { done, nothingdone, refused, failed };
+enum class Outcome { done, nothingdone, refused, failed };  // in rising severity
 
 // The exit statuses in words, for --help.
 extern const char* const EXIT_STATUS_LINES[];

@@ -131,12 +131,11 @@ void printhelp() {
     flushsaid();
 }
 
-namespace {
-
-int runcommands(const std::vector<std::string>& parameters) {
+int runhoard(const std::vector<std::string>& parameters) {
     resetrun();
     if (parameters.empty()) {
         printusage();
+        flushsaid();
         return 0;
     }
     printbanner();
@@ -182,12 +181,4 @@ int runcommands(const std::vector<std::string>& parameters) {
         for (std::size_t i = protectedatstart ? 2 : 1; i < parameters.size(); ++i) runcommand(parameters[i], false);
     }
     return endrun();
-}
-
-}  // namespace
-
-int runhoard(const std::vector<std::string>& parameters) {
-    int status = runcommands(parameters);
-    flushsaid();
-    return status;
 }

@@ -37,11 +37,13 @@ auto walkof(FileHandle library, std::int32_t seed) {
 
 std::string nameof(const char* name) { return name ? name : ""; }
 
+int libraryreadfails() { return loadfails(LOAD_READ_ERROR, "Cannot read library file: " + nameof(libfilename)); }
+
 // LOAD_CUT_SHORT when the open library ends before the member found last does.
 int checkmemberwhole(const char* name) {
     std::uint64_t length = 0;
     if (filelength(libstream, length) != DOS_OK)
-        return loadfails(LOAD_READ_ERROR, "Cannot read library file: " + nameof(libfilename));
+        return libraryreadfails();
     MemberInfo member;
     member.entryposition = libmemberposition - MEMBER_ENTRY_BYTES;
     member.entry.size = libmemberlength;
@@ -84,7 +86,7 @@ int readlibheader() {
     int code = readlibraryheader(libstream, header, complete);
     libseed = header.seed;
     std::copy(header.password, header.password + PASSWORD_LENGTH, libstoredpassword);
-    if (code != DOS_OK) return loadfails(LOAD_READ_ERROR, "Cannot read library file: " + nameof(libfilename));
+    if (code != DOS_OK) return libraryreadfails();
     return LOAD_OK;
 }
 
@@ -99,7 +101,7 @@ bool findlibmember(const char* name) {
         libmemberlength = member.entry.size;
         fileseek(libstream, libmemberposition);
     } else if (check == MemberCheck::readerror) {
-        loadfails(LOAD_READ_ERROR, "Cannot read library file: " + nameof(libfilename));
+        libraryreadfails();
     } else {
         loadfails(LOAD_NO_MEMBER, "File not found in library: " + nameof(name));
     }
@@ -147,8 +149,8 @@ int openlibmember(const char* name) {
     // members, and a member cut short for what is there of it.
     bool returns = getloadfailure() == LOAD_RETURNS;
     int code = readlibheader();
-    if (code != LOAD_OK && !returns) loadbegins();
     if (code == LOAD_OK || !returns) {
+        loadbegins();
         code = LOAD_OK;
         if (!findlibmember(name))
             code = loadfailsfatally(loaderrorcode(), loaderror(), "File not found in library: " + nameof(name), true);
@@ -168,7 +170,7 @@ std::uint32_t readlibmember(void* buffer, std::uint32_t count) {
     int code = fileread(libstream, buffer, want, got);
     memberleft -= got;
     if (code != DOS_OK)
-        loadfails(LOAD_READ_ERROR, "Cannot read library file: " + nameof(libfilename));
+        libraryreadfails();
     else if (got < want)
         loadfails(LOAD_CUT_SHORT, "The member is cut short in library file " + nameof(libfilename));
     return got;

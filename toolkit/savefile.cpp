@@ -1,5 +1,7 @@
 #include "toolkit/savefile.h"
 
+#include <utility>
+
 #include "platform/dos/dosfile.h"
 
 namespace {
@@ -43,9 +45,13 @@ SaveResult savefiles(const std::vector<SaveItem>& files) {
     return result;
 }
 
-bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes) {
+bool savebytes(const char* filename, std::vector<std::uint8_t> bytes) {
     if (!filename) return savenotwritten("no file name");
-    const SaveResult result = savefiles({{filename, bytes}});
+    // Moved in: a list written in braces would copy the bytes twice.
+    std::vector<SaveItem> file(1);
+    file[0].filename = filename;
+    file[0].bytes = std::move(bytes);
+    const SaveResult result = savefiles(file);
     switch (result.outcome) {
         case SaveOutcome::saved: return saverecorded(SAVE_OK, "");
         case SaveOutcome::unconfirmed:

@@ -24,7 +24,7 @@ SaveResult savefiles(const std::vector<SaveItem>& files);
 
 // One file; true only when saved and confirmed. Either way it records the
 // outcome that saveerrorcode and saveerror give.
-bool savebytes(const char* filename, const std::vector<std::uint8_t>& bytes);
+bool savebytes(const char* filename, std::vector<std::uint8_t> bytes);
 // A save that stopped before writing: records SAVE_NOT_WRITTEN with reason
 // ("no screen") and returns false.
 bool savenotwritten(const std::string& reason);

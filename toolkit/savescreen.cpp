@@ -1,4 +1,5 @@
 // The surface as an indexed PNG in the DAC's colours.
+#include <utility>
 #include <vector>
 
 #include "formats/indexedpng.h"
@@ -14,7 +15,7 @@ bool savescreen(const char* filename) {
     std::vector<std::uint8_t> bytes;
     if (!encodeindexedpng(screenbase, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, dac, bytes))
         return savenotwritten("the picture cannot be encoded");
-    if (!savebytes(filename, bytes)) return false;
+    if (!savebytes(filename, std::move(bytes))) return false;
     windowsaved(filename);
     return true;
 }
