@@ -18,9 +18,9 @@ QVG_DISPLAY=window QVG_SCALE=2 "$1" GAME.LIB SHIPS.SPR FONT.VGF --save last.png 
 game=$!
 window=$(xdotool search --sync --onlyvisible --name '^gameloop$' | head -1)
 xdotool windowfocus --sync "$window"
-xdotool keydown Right Down
+xdotool keydown --delay 0 Right Down   # both at once: however loaded, no frame between
 sleep 0.4
-xdotool keyup Right Down
+xdotool keyup --delay 0 Right Down
 xdotool mousemove --window "$window" 494 128 click 1   # the saucer at (240, 60), scale 2
 sleep 0.3
 xdotool key Escape
