@@ -99,10 +99,14 @@ bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::s
     return true;
 }
 
+namespace {
+
 bool fileexists(const std::string& name) {
     OpenFile file;
     return fileopen(name, OpenMode::read, file.handle) == DOS_OK;
 }
+
+}  // namespace
 
 bool splitmember(const std::string& operand, std::string& libraryname, std::string& member, OpenFile& library) {
     std::size_t colon = operand.rfind(':');

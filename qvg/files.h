@@ -14,7 +14,6 @@
 constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
 
 bool readwhole(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& error);
-bool fileexists(const std::string& name);
 
 // A file open for reading, closed when it goes.
 struct OpenFile {
