@@ -120,6 +120,18 @@ struct VocBlock {
     const std::uint8_t* data = nullptr;
 };
 
+// False when the block is shorter than the fields of its kind.
+bool longenough(const VocBlock& block, std::size_t fields, const char* kind, std::string& problem) {
+    if (block.length >= fields) return true;
+    problem = blockat(block.at) + " is too short for a " + kind + " block";
+    return false;
+}
+
+bool packednotpcm(const VocBlock& block, int codec, std::string& problem) {
+    problem = blockat(block.at) + " is packed with codec " + std::to_string(codec) + ", not 8-bit PCM";
+    return false;
+}
+
 bool vocheader(const std::uint8_t* bytes, std::size_t size, std::string& problem) {
     if (!bytes || size < VOC_MAGIC_BYTES || std::memcmp(bytes, VOC_MAGIC, VOC_MAGIC_BYTES) != 0) {
         problem = "not a Creative Voice file";
@@ -171,10 +183,7 @@ bool addvocsound(VocReading& voc, const VocBlock& block, std::uint32_t rate, con
 
 // Type 1: time constant and codec, or the format of a type 8 block before it.
 bool vocsound(VocReading& voc, const VocBlock& block, std::string& problem) {
-    if (block.length < 2) {
-        problem = blockat(block.at) + " is too short for a sound block";
-        return false;
-    }
+    if (!longenough(block, 2, "sound", problem)) return false;
     Layout layout;
     std::uint32_t rate = 1000000 / (256 - block.data[0]);
     int codec = block.data[1];
@@ -184,10 +193,7 @@ bool vocsound(VocReading& voc, const VocBlock& block, std::string& problem) {
         voc.extended = false;
         codec = 0;
     }
-    if (codec != 0) {
-        problem = blockat(block.at) + " is packed with codec " + std::to_string(block.data[1]) + ", not 8-bit PCM";
-        return false;
-    }
+    if (codec != 0) return packednotpcm(block, codec, problem);
     return addvocsound(voc, block, rate, layout, 2, problem);
 }
 
@@ -204,14 +210,8 @@ bool vocmoresound(VocReading& voc, const VocBlock& block, std::string& problem) 
 // Type 8: the format of the next type 1 block.
 bool vocnextformat(VocReading& voc, const VocBlock& block, std::string& problem) {
     const std::uint8_t* data = block.data;
-    if (block.length < 4) {
-        problem = blockat(block.at) + " is too short for a format block";
-        return false;
-    }
-    if (data[2] != 0) {
-        problem = blockat(block.at) + " is packed with codec " + std::to_string(data[2]) + ", not 8-bit PCM";
-        return false;
-    }
+    if (!longenough(block, 4, "format", problem)) return false;
+    if (data[2] != 0) return packednotpcm(block, data[2], problem);
     if (data[3] > 1) {
         problem = blockat(block.at) + " has mode " + std::to_string(data[3]) + ", neither mono nor stereo";
         return false;
@@ -225,10 +225,7 @@ bool vocnextformat(VocReading& voc, const VocBlock& block, std::string& problem)
 // Type 9: a sound block with its own rate, bits, channels and codec.
 bool vocsoundwithformat(VocReading& voc, const VocBlock& block, std::string& problem) {
     const std::uint8_t* data = block.data;
-    if (block.length < 12) {
-        problem = blockat(block.at) + " is too short for a sound block";
-        return false;
-    }
+    if (!longenough(block, 12, "sound", problem)) return false;
     const int bits = data[4], channels = data[5], codec = getle16(data + 6);
     if (codec != 0 || bits != 8) {
         problem = blockat(block.at) + " holds " + std::to_string(bits) + "-bit sound of codec " +

@@ -28,10 +28,6 @@ int watchadd(int notifier, const char* path, std::uint32_t changes) { return ino
 int watchremove(int notifier, int watch) { return inotify_rm_watch(notifier, watch); }
 #endif
 
-}  // namespace
-
-namespace {
-
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;

@@ -273,6 +273,8 @@ void dropnames(FileReplacement* const* group, int count) {
 }  // namespace
 
 int filereplacecommitgroup(FileReplacement* const* group, int count) {
+    bool exchanged[8] = {};
+    if (count > 8) return DOS_GENERAL_FAILURE;
     // Every file complete on the disk and named beside its target first.
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
@@ -286,8 +288,6 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
         }
         r->unnamed = 0;
     }
-    bool exchanged[8] = {};
-    if (count > 8) return DOS_GENERAL_FAILURE;
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
         int code = r->inplace ? DOS_OK : placeingroup(r, exchanged[i]);

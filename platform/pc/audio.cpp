@@ -1,16 +1,14 @@
 // The mixer behind one device, or behind the clock when there is none.
 #include "platform/pc/audio.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/monotonic.h"
 #include "platform/pc/audiodevice.h"
 #include "platform/pc/mixer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t SILENT_RATE = 44100;
 
@@ -19,7 +17,7 @@ enum class Output { unopened, device, silent };
 Output output = Output::unopened;
 Mixer mixer;
 std::uint64_t framesdone = 0;  // by the device, or by the clock when silent
-Clock::time_point silentstart;
+std::uint64_t silentstart = 0;  // monotonicns
 
 bool audiowanted() {
     const char* choice = std::getenv("QVG_AUDIO");
@@ -29,8 +27,7 @@ bool audiowanted() {
 // Without a device, time alone moves the samples on.
 void catchup() {
     if (output != Output::silent) return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - silentstart).count();
-    const std::uint64_t due = static_cast<std::uint64_t>(elapsed) / 1000 * SILENT_RATE / 1000000;
+    const std::uint64_t due = (monotonicns() - silentstart) / 1000 * SILENT_RATE / 1000000;
     if (due > framesdone) mixerskip(mixer, due - framesdone), framesdone = due;
 }
 
@@ -47,7 +44,7 @@ void open() {
         return;
     }
     mixerreset(mixer, SILENT_RATE);
-    silentstart = Clock::now();
+    silentstart = monotonicns();
     output = Output::silent;
 }
 

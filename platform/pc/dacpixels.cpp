@@ -7,3 +7,10 @@ void dactoxrgb(const uint8_t* table, uint32_t* colours) {
                      static_cast<uint32_t>(dac6to8(rgb[1])) << 8 | dac6to8(rgb[2]);
     }
 }
+
+void xrgbtoxbgr(uint32_t* colours) {
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = colours[i];
+        colours[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+    }
+}

@@ -12,5 +12,7 @@ static inline uint8_t dac6to8(uint8_t v) { return (uint8_t)(((v > 63 ? 63 : v) *
 
 // The 256 registers of table (3 bytes each, 6-bit) as 0xFFRRGGBB.
 void dactoxrgb(const uint8_t* table, uint32_t* colours);
+// The 256 colours turned from 0xFFRRGGBB to 0xFFBBGGRR (red first in memory).
+void xrgbtoxbgr(uint32_t* colours);
 
 QVG_END_C

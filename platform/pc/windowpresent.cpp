@@ -28,8 +28,7 @@ void convert() {
     dactoxrgb(dac, colours);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (format == SDL_PIXELFORMAT_ABGR8888)  // red and blue change places
-        for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+    if (format == SDL_PIXELFORMAT_ABGR8888) xrgbtoxbgr(colours);
     if (pitch == WIDTH * 4) {
         indexedtoxrgb(pixels, PIXELS, colours, static_cast<std::uint32_t*>(target));
     } else {

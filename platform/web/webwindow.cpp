@@ -51,7 +51,7 @@ void convert() {
     shownframekeep(dac);
     std::uint32_t colours[DAC_REGISTERS];
     dactoxrgb(dac, colours);
-    for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
+    xrgbtoxbgr(colours);
     indexedtoxrgb(videomemory(), PIXELS, colours, rgba);
 }
 
