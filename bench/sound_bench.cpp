@@ -21,6 +21,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/sound.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 constexpr std::uint32_t RATE = 44100;

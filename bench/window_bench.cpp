@@ -35,6 +35,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;

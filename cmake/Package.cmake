@@ -124,9 +124,12 @@ endfunction()
 # BUILD_SHARED_LIBS, one shared library with a soname) of the toolkit and the
 # formats and platform code under it.
 function(qvg_toolkit_library)
+  # Only what the public headers mark QVG_API leaves a shared toolkit.
   set(objects)
   foreach(part IN LISTS QVG_TOOLKIT_PARTS)
     list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    set_target_properties(${part} PROPERTIES
+      C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
   add_library(qvgtoolkit ${objects})
   set_target_properties(qvgtoolkit PROPERTIES

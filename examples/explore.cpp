@@ -22,6 +22,8 @@
 #include "toolkit/input.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 using i16 = std::int16_t;

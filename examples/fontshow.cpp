@@ -8,6 +8,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 constexpr int SKY = 32;  // colours SKY.. are the background, one per row pair

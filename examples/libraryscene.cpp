@@ -11,6 +11,8 @@
 #include "toolkit/library.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 using i16 = std::int16_t;

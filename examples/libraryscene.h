@@ -6,6 +6,8 @@
 #include "formats/image.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::formats;
+
 struct LibraryScene {
     Palette palette{};
     SpriteTable sprites{};

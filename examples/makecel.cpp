@@ -10,6 +10,9 @@
 #include "formats/image.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr std::uint16_t CEL_MAGIC = 0x9119;

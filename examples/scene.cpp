@@ -7,6 +7,8 @@
 #include "examples/libraryscene.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::printf("Usage: scene LIBRARY PASSWORD SPRITES.SPR FONT.VGF OUT.PNG\n");

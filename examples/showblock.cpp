@@ -9,6 +9,9 @@
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int STRIP_TOP = SCREEN_HEIGHT - 12;

@@ -15,6 +15,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr char BANNER[] = "\n\nSprite to Font Converter: slots 1 to 128 become character codes 0 to 127";

@@ -5,6 +5,8 @@
 #include "formats/bytes.h"
 #include "formats/scramble.h"
 
+namespace qvg::formats {
+
 void decodeheader(const std::uint8_t (&raw)[LIBRARY_HEADER_BYTES], LibraryHeader& header) {
     header.mark[0] = raw[0];
     header.mark[1] = raw[1];
@@ -86,3 +88,5 @@ void libraryheaderinmemory(const std::uint8_t* bytes, std::size_t length, Librar
     if (bytes) std::copy(bytes, bytes + std::min<std::size_t>(length, LIBRARY_HEADER_BYTES), raw);
     decodeheader(raw, header);
 }
+
+}  // namespace qvg::formats

@@ -6,12 +6,13 @@
 // This header holds the layout, the scrambling of names and password and the
 // member walk, free of any file I/O: library.h runs the walk over an open
 // file, walkmembersinmemory over a library held whole in memory.
+#include <string>
+#include <string_view>
+
 #include "formats/librarysizes.h"
 #include "platform/capi.h"
 
-#ifdef __cplusplus
-#include <string>
-#include <string_view>
+namespace qvg::formats {
 
 struct LibraryHeader {
     std::uint8_t mark[2] = {1, 0};
@@ -106,4 +107,5 @@ void walkmembersinmemory(const std::uint8_t* bytes, std::size_t length, std::int
     };
     walkentries(bytes ? length : 0, 0, seed, readentry, visit, endposition);
 }
-#endif
+
+}  // namespace qvg::formats

@@ -1,5 +1,7 @@
 #include "formats/librarymemory.h"
 
+namespace qvg::formats {
+
 LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length) {
     LibraryContents contents;
     libraryheaderinmemory(bytes, length, contents.header, contents.headercomplete);
@@ -47,3 +49,5 @@ std::string palettename(std::string_view blockname) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
     return name + ".PAL";
 }
+
+}  // namespace qvg::formats

@@ -10,6 +10,8 @@
 #include "formats/libraryentries.h"
 #include "formats/memberlookup.h"
 
+namespace qvg::formats {
+
 struct LibraryMember {
     std::string name;  // unscrambled, upper case
     std::uint16_t status = 0;
@@ -51,3 +53,5 @@ MemberCheck findmemberinmemory(const std::uint8_t* bytes, std::size_t length, st
 // extension of its last component replaced by .PAL (NAME.BLK -> NAME.PAL,
 // NAME -> NAME.PAL).
 std::string palettename(std::string_view blockname);
+
+}  // namespace qvg::formats

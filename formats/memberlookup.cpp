@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qvg::formats {
+
 bool lookupname(std::string_view name, std::string& wanted) {
     if (name.find_first_of("/\\:") != std::string_view::npos) return false;
     wanted = uppercase(name);
@@ -23,3 +25,5 @@ std::string cutshortmessage(std::string_view member, std::uint64_t present, std:
     return "member " + std::string(member) + " is cut short: " + std::to_string(present) + " of " +
            std::to_string(size) + " bytes";
 }
+
+}  // namespace qvg::formats

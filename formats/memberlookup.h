@@ -8,6 +8,8 @@
 
 #include "formats/libraryentries.h"
 
+namespace qvg::formats {
+
 enum class MemberCheck { found, missing, password, cutshort, readerror };
 
 // The name members are compared with: upper-cased. False for a name with a
@@ -53,3 +55,5 @@ std::uint64_t memberpresent(const MemberInfo& member, std::uint64_t length);
 
 // "member NAME is cut short: PRESENT of SIZE bytes".
 std::string cutshortmessage(std::string_view member, std::uint64_t present, std::uint64_t size);
+
+}  // namespace qvg::formats

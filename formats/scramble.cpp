@@ -1,5 +1,7 @@
 #include "formats/scramble.h"
 
+namespace qvg::formats {
+
 std::int16_t scrambleoffset(std::int32_t& scramblestate) {
     // The product and the sum wrap at 32 bits; C++ % and / truncate toward zero.
     std::uint32_t wrapped = static_cast<std::uint32_t>(scramblestate) * static_cast<std::uint32_t>(MULTIPLIER) +
@@ -7,3 +9,5 @@ std::int16_t scrambleoffset(std::int32_t& scramblestate) {
     scramblestate = static_cast<std::int32_t>(wrapped) % MODULUS;
     return static_cast<std::int16_t>(scramblestate * SCALE / MODULUS);
 }
+
+}  // namespace qvg::formats

@@ -4,6 +4,8 @@
 // It keeps casual readers out; it is not encryption (the seed is in the header).
 #include <cstdint>
 
+namespace qvg::formats {
+
 // Fixed for every library any of our programs writes or reads.
 constexpr std::int32_t MULTIPLIER = 25173;
 constexpr std::int32_t INCREMENT = 13849;
@@ -14,3 +16,5 @@ constexpr std::int32_t SCALE = 32;
 // remainder with the sign of the dividend) and returns the next offset,
 // between -(SCALE - 1) and SCALE - 1.
 std::int16_t scrambleoffset(std::int32_t& scramblestate);
+
+}  // namespace qvg::formats

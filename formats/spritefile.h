@@ -12,6 +12,8 @@
 
 #include "formats/image.h"
 
+namespace qvg::formats {
+
 constexpr char SPRITE_MAGIC[] = " Sprite File ";
 constexpr std::size_t SPRITE_MAGIC_LENGTH = 13;
 constexpr std::size_t SPRITE_MAGIC_AT = 2;
@@ -25,3 +27,5 @@ static_assert(sizeof SPRITE_MAGIC == SPRITE_MAGIC_LENGTH + 1, "the magic has no 
 // True when the SPRITE_MAGIC_LENGTH bytes at bytes are the magic, compared
 // without regard to the case of ASCII letters.
 bool spritemagicmatches(const std::uint8_t* bytes);
+
+}  // namespace qvg::formats

@@ -7,6 +7,10 @@
 #include "formats/indexedpng.h"
 #include "platform/pc/dacpixels.h"
 
+using namespace qvg::platform;
+
+namespace qvg::formats {
+
 namespace {
 
 std::uint32_t crc32(const std::uint8_t* bytes, std::size_t count, std::uint32_t crc = 0) {
@@ -87,3 +91,5 @@ bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::pt
     chunk(png, "IEND", {});
     return true;
 }
+
+}  // namespace qvg::formats

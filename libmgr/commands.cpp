@@ -9,6 +9,9 @@
 #include "platform/dos/dospattern.h"
 #include "platform/dos/textfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 void sayparseerror(std::string_view shown, int code) {

@@ -11,6 +11,9 @@
 #include "libmgr/state.h"
 #include "platform/dos/dospattern.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 // The file name of a pathname: no drive or directory.

@@ -5,6 +5,9 @@
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 bool passwordexists() { return currentpassword.find_first_not_of(' ') != std::string::npos; }
 
 bool checkaccess(std::string_view entered) {

@@ -7,6 +7,9 @@
 #include "libmgr/passwords.h"
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr std::string_view BANNER = "HOARD 1.0  Library manager for QVG toolkit data files";

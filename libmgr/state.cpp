@@ -1,5 +1,8 @@
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 std::string libraryname;
 FileHandle libraryfile = NOFILE;
 FileId libraryid;

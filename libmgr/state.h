@@ -8,6 +8,9 @@
 #include "libmgr/outcome.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 extern std::string libraryname;  // parameter 1, as typed
 extern FileHandle libraryfile;   // open for reading and writing
 extern FileId libraryid;         // to refuse the library as a member's source or target

@@ -4,6 +4,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// The mark of the toolkit's API on each of its functions and variables: a
+// shared toolkit exports these and keeps everything else hidden.
+#if defined(_WIN32) || !defined(__GNUC__)
+#define QVG_API
+#else
+#define QVG_API __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>

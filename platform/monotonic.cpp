@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace qvg::platform {
+
 std::uint64_t monotonicns() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -14,3 +16,5 @@ void sleepuntilns(std::uint64_t ns) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
+
+}  // namespace qvg::platform

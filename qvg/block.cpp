@@ -5,6 +5,10 @@
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "block";

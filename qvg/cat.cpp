@@ -5,6 +5,8 @@
 #include "qvg/options.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::toolkit;
+
 namespace {
 
 int run(const Args& arguments) {

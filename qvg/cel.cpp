@@ -5,6 +5,9 @@
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "cel";

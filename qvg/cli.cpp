@@ -7,6 +7,8 @@
 #include "platform/dos/programinfo.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 // Every subcommand, in the order `qvg --help` lists them.

@@ -8,6 +8,10 @@
 #include "qvg/render/render.h"
 #include "toolkit/savefile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 namespace {
 
 bool readat(FileHandle handle, std::uint64_t at, std::uint8_t* into, std::uint64_t count, std::string& error) {

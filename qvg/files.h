@@ -10,6 +10,8 @@
 #include "platform/dos/filehandle.h"
 #include "toolkit/savefile.h"
 
+using namespace qvg::toolkit;
+
 // Files larger than this are refused rather than read whole.
 constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
 

@@ -12,6 +12,9 @@
 #include "qvg/import/psf.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "font";

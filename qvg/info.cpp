@@ -5,6 +5,8 @@
 #include "qvg/input.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 int run(const Args& arguments) {

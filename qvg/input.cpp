@@ -3,6 +3,9 @@
 #include "qvg/cli.h"
 #include "qvg/files.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 // The palette of a block: --palette, else NAME.PAL beside the file (or in the

@@ -3,6 +3,8 @@
 #include "qvg/import/sharedpalette.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "palette";

@@ -2,6 +2,8 @@
 
 #include "qvg/cli.h"
 
+using namespace qvg::formats;
+
 bool pictureof(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input,
                Picture& picture) {
     int scale = 1;

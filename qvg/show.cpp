@@ -5,6 +5,9 @@
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 int run(const Args& arguments) {

@@ -4,6 +4,9 @@
 #include "qvg/import/spritesheet.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "sprites";

@@ -6,6 +6,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 ViewMove movefor(std::uint16_t key) {

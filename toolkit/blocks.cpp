@@ -12,6 +12,11 @@
 #include "toolkit/fatal.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
+
 namespace {
 
 int clampto(int v, int high) { return v < 0 ? 0 : (v > high ? high : v); }
@@ -56,12 +61,16 @@ inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int coun
 
 }  // namespace
 
+}  // namespace qvg::toolkit
+
 Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     std::uint32_t size = 0;
     Block* block = newblockornull(x1, y1, x2, y2, size);
     if (!block) outofmemory(NEWBLOCK_NO_MEMORY, size);
     return block;
 }
+
+namespace qvg::toolkit {
 
 Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint32_t& size) {
     int ax = clampto(x1, SCREEN_WIDTH - 1), bx = clampto(x2, SCREEN_WIDTH - 1);
@@ -87,6 +96,8 @@ Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
         std::memcpy(pixels + row * width, screenbase + (top + row) * SCREEN_WIDTH + left, static_cast<std::size_t>(width));
     return block;
 }
+
+}  // namespace qvg::toolkit
 
 void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
     if (mode != 0 && mode != 1) return;

@@ -29,18 +29,18 @@ QVG_BEGIN_C
 
 // In-use flags of the one sprite set loaded last (1 = in use), and the number
 // of slots releasesprites walks (199 after the first load that passes the magic).
-extern uint16_t spriteinuse[SPRITE_SLOTS];
-extern int16_t spritecount;
+QVG_API extern uint16_t spriteinuse[SPRITE_SLOTS];
+QVG_API extern int16_t spritecount;
 
 // The surface's pixels in the rectangle of two corners, clamped to the screen.
 // Before graphicsmode the pixels are 0. Ends the program (text mode, three
 // lines, exit status 1) when the memory still free is too small.
-Block* newblock(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+QVG_API Block* newblock(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Mode 0 opaque, 1 with colour 0 transparent, any other draws nothing.
-void drawblock(int16_t x, int16_t y, const Block* block, int16_t mode);
-void releaseblock(Block* block);
-uint16_t blockwidth(const Block* block);
-uint16_t blockheight(const Block* block);
+QVG_API void drawblock(int16_t x, int16_t y, const Block* block, int16_t mode);
+QVG_API void releaseblock(Block* block);
+QVG_API uint16_t blockwidth(const Block* block);
+QVG_API uint16_t blockheight(const Block* block);
 
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
 // 1 when the file was loaded, 0 when nothing was: a file that cannot be opened
@@ -50,14 +50,14 @@ uint16_t blockheight(const Block* block);
 // LOAD_RETURNS mode gives 0. Sprites whose size no block can have (width not
 // 1..320 or height not 1..200) are skipped: their slot reads as empty (flag 0).
 // The file's palette is stored in palette and sent to the DAC at once.
-int loadspritefile(uint8_t* palette, const char* filename, Block** table);
-void releasesprites(Block** table);
+QVG_API int loadspritefile(uint8_t* palette, const char* filename, Block** table);
+QVG_API void releasesprites(Block** table);
 
 // Writes palette and the slots of table whose flag is 1 as a sprite file that
 // loadspritefile reads back identically (colour values above 63 are stored as
 // 63). The file appears whole or not at all. False when it cannot be written;
 // saveerror tells why (see savestatus.h).
-bool savespritefile(const char* filename, const uint8_t* palette, Block* const* table);
+QVG_API bool savespritefile(const char* filename, const uint8_t* palette, Block* const* table);
 
 QVG_END_C
 

@@ -8,6 +8,8 @@
 #include "platform/pc/window.h"
 #include "toolkit/textstate.h"
 
+using namespace qvg::platform;
+
 std::uint8_t* screenbase = nullptr;
 std::uint8_t drawcolor = 0;
 std::int16_t clipleft = 0;

@@ -21,42 +21,42 @@ QVG_CONSTANT(int, SCREEN_BYTES, SCREEN_WIDTH * SCREEN_HEIGHT);
 QVG_BEGIN_C
 
 // The drawing state, all zero at program start.
-extern uint8_t* screenbase;  // first byte of the surface; set by graphicsmode
-extern uint8_t drawcolor;
-extern int16_t clipleft;  // clip rectangle, all four edges inclusive
-extern int16_t cliptop;
-extern int16_t clipright;
-extern int16_t clipbottom;
+QVG_API extern uint8_t* screenbase;  // first byte of the surface; set by graphicsmode
+QVG_API extern uint8_t drawcolor;
+QVG_API extern int16_t clipleft;  // clip rectangle, all four edges inclusive
+QVG_API extern int16_t cliptop;
+QVG_API extern int16_t clipright;
+QVG_API extern int16_t clipbottom;
 
-void graphicsmode(void);
-void textmode(void);  // back to text mode 3; ends graphics on the host
-void clearscreen(int16_t colour);
-void setdrawcolor(int16_t colour);
-void setclip(int16_t left, int16_t top, int16_t right, int16_t bottom);
-void plot(int16_t x, int16_t y);
+QVG_API void graphicsmode(void);
+QVG_API void textmode(void);  // back to text mode 3; ends graphics on the host
+QVG_API void clearscreen(int16_t colour);
+QVG_API void setdrawcolor(int16_t colour);
+QVG_API void setclip(int16_t left, int16_t top, int16_t right, int16_t bottom);
+QVG_API void plot(int16_t x, int16_t y);
 // No tests: the offset y * 320 + x wraps within the 64 KB video segment, as
 // the far pointer's does, so a point off the surface stays in video memory.
-void plotfast(int16_t x, int16_t y);
-uint16_t readpixel(int16_t x, int16_t y);
-void drawline(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void drawrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void fillrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void drawbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+QVG_API void plotfast(int16_t x, int16_t y);
+QVG_API uint16_t readpixel(int16_t x, int16_t y);
+QVG_API void drawline(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+QVG_API void drawrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+QVG_API void fillrect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+QVG_API void drawbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // palette points at PALETTE_BYTES bytes.
-void putrgb(int16_t index, int16_t red, int16_t green, int16_t blue, uint8_t* palette);
+QVG_API void putrgb(int16_t index, int16_t red, int16_t green, int16_t blue, uint8_t* palette);
 // DAC registers first..last from or to the start of table (3 bytes each).
-void setdacrange(int16_t first, int16_t last, const uint8_t* table);
-void getdacrange(int16_t first, int16_t last, uint8_t* table);
+QVG_API void setdacrange(int16_t first, int16_t last, const uint8_t* table);
+QVG_API void getdacrange(int16_t first, int16_t last, uint8_t* table);
 // Returns just after a vertical retrace ends (the current one, if in one).
-void waitretrace(void);
+QVG_API void waitretrace(void);
 // Retrace periods (1/70 s) begun since graphicsmode: a loop that sees it rise
 // by more than one per waitretrace missed frames.
-uint32_t retracecount(void);
+QVG_API uint32_t retracecount(void);
 // The BIOS tick count (interrupt 1Ah function 00h): 18.2065 ticks a second
 // since midnight, local time.
-uint32_t biosticks(void);
+QVG_API uint32_t biosticks(void);
 // Milliseconds since the program started.
-uint32_t elapsedms(void);
+QVG_API uint32_t elapsedms(void);
 
 // On the host, graphicsmode opens a window that shows the surface through the
 // DAC (see platform/pc/window.h for the variables that choose it), and textmode
@@ -70,22 +70,22 @@ uint32_t elapsedms(void);
 // drawing half done; a program that never calls either (a menu on readkey)
 // is shown at its polls as well. showscreen shows the surface now (waiting
 // for the next period when a frame was already shown in this one).
-void showscreen(void);
+QVG_API void showscreen(void);
 // Whether graphicsmode opens a window when QVG_DISPLAY does not say: 1 (the
 // default) when a display is there, 0 never (for batch programs).
-void setdisplaydefault(int window);
+QVG_API void setdisplaydefault(int window);
 // The window, from the program; kept for the next window and applied to the
 // open one. A user's QVG_SCALE and QVG_FULLSCREEN win over these.
-void setwindowtitle(const char* title);  // NULL or "": the program's name
-void setwindowscale(int scale);          // 1..16 times 320 x 200; 0 the largest that fits
-void setfullscreen(int on);
-void setwindowresizable(int on);         // 1 at start
+QVG_API void setwindowtitle(const char* title);  // NULL or "": the program's name
+QVG_API void setwindowscale(int scale);          // 1..16 times 320 x 200; 0 the largest that fits
+QVG_API void setfullscreen(int on);
+QVG_API void setwindowresizable(int on);         // 1 at start
 
 // Writes the surface as an indexed PNG in the DAC's colours, 6-bit values
 // scaled to 8 bits (63 becomes 255). The file appears whole or not at all.
 // False when it cannot be written, or before graphicsmode; saveerror tells
 // why (see savestatus.h).
-bool savescreen(const char* filename);
+QVG_API bool savescreen(const char* filename);
 
 QVG_END_C
 

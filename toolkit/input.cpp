@@ -3,6 +3,8 @@
 #include "platform/pc/mousebuttons.h"
 #include "platform/pc/window.h"
 
+using namespace qvg::platform;
+
 uint16_t readkey(void) { return keyboardread(); }
 
 int pushkey(uint16_t code) { return keyboardstore(code); }

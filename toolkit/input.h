@@ -35,19 +35,19 @@ enum {
 // Waits for a key, without using the processor, and takes it. With no window
 // and standard input at its end, no key can come: the program ends as closing
 // the window ends it (exit status 255, exit routines run).
-uint16_t readkey(void);
+QVG_API uint16_t readkey(void);
 
 // Puts a key code into the buffer as if typed (BIOS function 05h), for
 // scripted input. 1 when stored, 0 when the buffer is full.
-int pushkey(uint16_t code);
+QVG_API int pushkey(uint16_t code);
 
 // The mouse in screen coordinates 0..319, 0..199 whatever the window's size;
 // buttons as bits: 1 left, 2 right, 4 middle. Without a window: the last
 // position (at first the centre) and no buttons.
-void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
+QVG_API void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 
 // Shows (1, the default) or hides (0) the host's pointer over the window.
-void mousepointer(int on);
+QVG_API void mousepointer(int on);
 
 // --- Held keys: keydown(scan) and keypressed(scan), with the SCAN_ codes, in
 // platform/pc/keyboard.h (included above).
@@ -56,9 +56,9 @@ void mousepointer(int on);
 // 05h and 06h): the presses, or releases, of a button since the last such
 // call, *x and *y set to where the last one happened (0, 0 before any).
 enum { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
-int mousepresses(int button, int16_t* x, int16_t* y);
-int mousereleases(int button, int16_t* x, int16_t* y);
+QVG_API int mousepresses(int button, int16_t* x, int16_t* y);
+QVG_API int mousereleases(int button, int16_t* x, int16_t* y);
 // Steps the wheel turned since the last call: positive away from the user.
-int mousewheel(void);
+QVG_API int mousewheel(void);
 
 QVG_END_C

@@ -12,6 +12,10 @@
 #include "toolkit/fatal.h"
 #include "toolkit/loadfailure.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 char* libfilename = nullptr;
 char libpassword[PASSWORD_LENGTH + 1] = {};
 FileHandle libstream = NOFILE;
@@ -21,6 +25,8 @@ std::uint8_t libstoredpassword[PASSWORD_LENGTH] = {};
 std::uint16_t libmemberstatus = 0;
 std::uint64_t libmemberposition = 0;
 std::uint32_t libmemberlength = 0;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -53,6 +59,8 @@ int checkmemberwhole(const char* name) {
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
 
 void setlibfile(const char* name) {
     if (!name) return;

@@ -44,74 +44,74 @@ enum {
 QVG_BEGIN_C
 
 // LOAD_EXITS or LOAD_RETURNS; any other value means LOAD_EXITS.
-void setloadfailure(int mode);
-int getloadfailure(void);
+QVG_API void setloadfailure(int mode);
+QVG_API int getloadfailure(void);
 // The last load's LOAD_ code, and its reason as a line of text without a line
 // end ("" after success), e.g. "File not found in library: FONT.VGF". The
 // text stays valid until the next load.
-int loaderrorcode(void);
-const char* loaderror(void);
+QVG_API int loaderrorcode(void);
+QVG_API const char* loaderror(void);
 
 // The library in use: a heap copy of its name, or null when none is set.
-extern char* libfilename;
+QVG_API extern char* libfilename;
 // The password given for protected libraries: at most 15 characters.
-extern char libpassword[PASSWORD_LENGTH + 1];
+QVG_API extern char libpassword[PASSWORD_LENGTH + 1];
 // The library while one load is in progress, NOFILE otherwise.
-extern FileHandle libstream;
+QVG_API extern FileHandle libstream;
 
 // Overwritten by every load: the library's header and the member found last.
-extern int32_t libseed;
-extern uint8_t libstoredpassword[PASSWORD_LENGTH];  // still scrambled
-extern uint16_t libmemberstatus;
-extern uint64_t libmemberposition;  // file position of its first data byte
-extern uint32_t libmemberlength;
+QVG_API extern int32_t libseed;
+QVG_API extern uint8_t libstoredpassword[PASSWORD_LENGTH];  // still scrambled
+QVG_API extern uint16_t libmemberstatus;
+QVG_API extern uint64_t libmemberposition;  // file position of its first data byte
+QVG_API extern uint32_t libmemberlength;
 
 // Frees the previous name, if any, and keeps a copy of this one. A null name
 // changes nothing.
-void setlibfile(const char* name);
-const char* getlibfile(void);
+QVG_API void setlibfile(const char* name);
+QVG_API const char* getlibfile(void);
 // Keeps the first 15 characters (HOARD compares no more); null means empty.
-void setlibpassword(const char* password);
+QVG_API void setlibpassword(const char* password);
 
 // A new buffer holding the named member's data, or null when no library is
 // set or the member is larger than LIB2BUF_MAX_BYTES (and, in LOAD_RETURNS
 // mode, when the load fails). An empty member gives a valid empty buffer. size, when given, receives the member's size (0 when no
 // library is set). The buffer belongs to the caller: free it with heapfree.
-uint8_t* lib2buf(const char* name, uint32_t* size QVG_DEFAULT(nullptr));
+QVG_API uint8_t* lib2buf(const char* name, uint32_t* size QVG_DEFAULT(nullptr));
 
 // The named member's size, or -1 when no library is set, it cannot be opened,
 // the member is not in it, the password does not open it, or the library ends
 // before the member's data does. Prints nothing and never ends the program;
 // libstream and the values of the last load are left as they are.
-int64_t libmembersize(const char* name);
+QVG_API int64_t libmembersize(const char* name);
 
 // Opens the library as libstream, positioned at the named member's first data
 // byte, and returns LOAD_OK; or ends the program: library missing, member
 // missing, wrong password, tested in that order. In LOAD_RETURNS mode it
 // returns the code instead, with libstream closed, and also refuses a header
 // that cannot be read and a member cut short (LOAD_CUT_SHORT).
-int openlibmember(const char* name);
+QVG_API int openlibmember(const char* name);
 
 // The steps of openlibmember, on an open libstream. A library shorter than
 // the 21-byte header reads as if its missing bytes were zero; it has no
 // members. LOAD_OK, or LOAD_READ_ERROR when the header cannot be read.
-int readlibheader(void);
+QVG_API int readlibheader(void);
 // True when found: libmemberstatus, libmemberposition and libmemberlength then
 // describe it and libstream stands at its first data byte. A name with a drive
 // or directory part never matches.
-bool findlibmember(const char* name);
+QVG_API bool findlibmember(const char* name);
 // True when libpassword opens the library.
-bool checklibpassword(void);
+QVG_API bool checklibpassword(void);
 
 // Reads up to count bytes of the open member from libstream, never past the
 // member's recorded size (nor past the end of the file). Returns the count
 // read; fewer than asked for within the member's size records LOAD_CUT_SHORT
 // or LOAD_READ_ERROR.
-uint32_t readlibmember(void* buffer, uint32_t count);
+QVG_API uint32_t readlibmember(void* buffer, uint32_t count);
 // Closes libstream, if open.
-void closelibstream(void);
+QVG_API void closelibstream(void);
 
 // Frees libfilename. Runs by itself when the program exits.
-void releaselibfile(void);
+QVG_API void releaselibfile(void);
 
 QVG_END_C

@@ -5,6 +5,8 @@
 
 #include "toolkit/graphics.h"
 
+namespace qvg::toolkit {
+
 namespace {
 
 // Row y from x1 to x2 (x1 <= x2), already inside the clip rectangle.
@@ -47,6 +49,10 @@ void walkline(int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     if (y1 == y2 && y1 >= cliptop && y1 <= clipbottom) {

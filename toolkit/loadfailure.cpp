@@ -3,6 +3,10 @@
 #include "platform/dos/heap.h"
 #include "toolkit/fatal.h"
 
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
+
 namespace {
 
 int failuremode = LOAD_EXITS;
@@ -11,10 +15,14 @@ std::string lastreason;
 
 }  // namespace
 
+}  // namespace qvg::toolkit
+
 void setloadfailure(int mode) { failuremode = mode == LOAD_RETURNS ? LOAD_RETURNS : LOAD_EXITS; }
 int getloadfailure() { return failuremode; }
 int loaderrorcode() { return lastcode; }
 const char* loaderror() { return lastreason.c_str(); }
+
+namespace qvg::toolkit {
 
 void loadbegins() {
     lastcode = LOAD_OK;
@@ -41,3 +49,5 @@ int loadfailsformemory(std::string_view firstline, std::uint32_t required) {
     if (failuremode == LOAD_RETURNS) return LOAD_NO_MEMORY;
     outofmemory(firstline, required);
 }
+
+}  // namespace qvg::toolkit

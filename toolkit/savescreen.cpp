@@ -8,6 +8,10 @@
 #include "toolkit/graphics.h"
 #include "toolkit/savefile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 bool savescreen(const char* filename) {
     if (!screenbase) return savenotwritten("no screen before graphicsmode");
     std::uint8_t dac[DAC_REGISTERS * 3];

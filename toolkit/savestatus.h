@@ -16,7 +16,7 @@ QVG_BEGIN_C
 // end ("" after success): "cannot be written: disk full", or "written, but the
 // disk did not confirm it: input/output error". The text stays valid until
 // the next save.
-int saveerrorcode(void);
-const char* saveerror(void);
+QVG_API int saveerrorcode(void);
+QVG_API const char* saveerror(void);
 
 QVG_END_C

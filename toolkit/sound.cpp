@@ -11,6 +11,11 @@
 #include "platform/pc/audio.h"
 #include "platform/pc/mixer.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
+
 static_assert(SAMPLE_VOICES == MIXER_VOICES);
 static_assert(SAMPLE_MIN_RATE == SOUND_MIN_RATE && SAMPLE_MAX_RATE == SOUND_MAX_RATE);
 
@@ -38,6 +43,10 @@ bool keep(const SoundClip& clip, Sample* sample) {
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 void sound(unsigned frequency) { audiospeaker(speakerdivisor(frequency)); }
 

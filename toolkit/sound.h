@@ -22,14 +22,14 @@ QVG_CONSTANT(uint32_t, SAMPLE_MAX_RATE, 44100);
 
 QVG_BEGIN_C
 
-void sound(unsigned frequency);
-void nosound(void);
+QVG_API void sound(unsigned frequency);
+QVG_API void nosound(void);
 
 // The voice it plays on (0..SAMPLE_VOICES-1), or -1 with nothing played: no
 // data, length 0, a rate out of range, or all voices busy.
-int playsample(const uint8_t* data, uint32_t length, uint32_t rate);
-int samplesplaying(void);  // how many play now
-void stopsamples(void);    // all of them; the speaker goes on
+QVG_API int playsample(const uint8_t* data, uint32_t length, uint32_t rate);
+QVG_API int samplesplaying(void);  // how many play now
+QVG_API void stopsamples(void);    // all of them; the speaker goes on
 
 // A sample file (.VOC: Creative Voice, blocks 1, 2, 8, 9 of 8-bit PCM; .WAV:
 // RIFF WAVE of 8 or 16-bit PCM, mono or stereo) as the mixer's samples.
@@ -45,13 +45,13 @@ typedef struct Sample {
 // are the mixer's samples (8-bit mono in one piece), data points into bytes,
 // which must then stay; otherwise data is in the sample's own buffer. False,
 // with the sample empty and sampleerror saying why, for anything else.
-bool readsample(const uint8_t* bytes, uint32_t size, Sample* sample);
+QVG_API bool readsample(const uint8_t* bytes, uint32_t size, Sample* sample);
 // Reads the named file whole and then as readsample; its bytes are the
 // sample's buffer.
-bool loadsample(const char* filename, Sample* sample);
+QVG_API bool loadsample(const char* filename, Sample* sample);
 // Why the last readsample or loadsample failed ("" after one succeeded).
-const char* sampleerror(void);
+QVG_API const char* sampleerror(void);
 // Frees the sample's buffer and empties it; stop it first if it plays.
-void releasesample(Sample* sample);
+QVG_API void releasesample(Sample* sample);
 
 QVG_END_C

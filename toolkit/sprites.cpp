@@ -10,8 +10,15 @@
 #include "toolkit/loadfailure.h"
 #include "toolkit/spritesource.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
 std::int16_t spritecount = 0;
+
+namespace qvg::toolkit {
+
 static_assert(SPRITE_SLOTS == SPRITE_FILE_RECORDS + 1, "slot 0 is never used");
 
 namespace {
@@ -66,6 +73,8 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
     }
     return true;
 }
+
+}  // namespace qvg::toolkit
 
 int loadspritefile(std::uint8_t* palette, const char* filename, Block** table) {
     loadbegins();

@@ -6,6 +6,11 @@
 #include "toolkit/blocks.h"
 #include "toolkit/savefile.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
+
 namespace {
 
 bool inuse(Block* const* table, int slot) { return spriteinuse[slot] == SPRITE_IN_USE && table[slot] != nullptr; }
@@ -35,6 +40,8 @@ std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, Block* co
     }
     return bytes;
 }
+
+}  // namespace qvg::toolkit
 
 bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
     return savebytes(filename, spritefilebytes(palette, table));

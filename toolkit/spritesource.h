@@ -10,6 +10,8 @@
 #include "platform/dos/dosfile.h"
 #include "toolkit/blocks.h"
 
+namespace qvg::toolkit {
+
 struct SpriteSource {
     FileHandle handle = NOFILE;
     const std::uint8_t* memory = nullptr;  // read from here instead of handle when set
@@ -36,3 +38,5 @@ void sourceskip(SpriteSource& source, std::uint64_t count);
 // then set, the sprites made before are freed again).
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
 bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table);
+
+}  // namespace qvg::toolkit

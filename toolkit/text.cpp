@@ -8,6 +8,11 @@
 #include "platform/pc/romfont.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
+
 namespace {
 
 // A glyph row byte as eight pixel masks in screen order: byte j of the word is
@@ -160,6 +165,10 @@ std::int16_t drawglyph(Pen& pen, std::int16_t code, std::int16_t x, std::int16_t
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
     Pen pen = currentpen();

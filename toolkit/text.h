@@ -22,28 +22,28 @@ QVG_BEGIN_C
 // the next cell of row y, with or without a font; with the ROM set textx stays
 // x, with a font it steps by each glyph's width as in pixel mode. Bytes 128 to
 // 255 draw nothing.
-void drawtext(int16_t x, int16_t y, const char* text, const FontImage* font QVG_DEFAULT(nullptr));
+QVG_API void drawtext(int16_t x, int16_t y, const char* text, const FontImage* font QVG_DEFAULT(nullptr));
 
 // Draws one glyph with its top-left corner at (x, y), or at the top-left pixel
 // of cell (x, y) in grid mode (nothing outside the grid). Returns the advance:
 // 8 with the ROM set; the glyph's width with a font, or 0 when the code lies
 // outside 0..127 or the glyph would be read from outside the image.
-int16_t drawchar(int16_t code, int16_t x, int16_t y, const FontImage* font QVG_DEFAULT(nullptr));
+QVG_API int16_t drawchar(int16_t code, int16_t x, int16_t y, const FontImage* font QVG_DEFAULT(nullptr));
 
 // How far drawtext in pixel mode would move textx for the string.
-long textwidth(const char* text, const FontImage* font QVG_DEFAULT(nullptr));
+QVG_API long textwidth(const char* text, const FontImage* font QVG_DEFAULT(nullptr));
 
-void textforecolor(int16_t colour);  // textfore := low byte
-void textbackcolor(int16_t colour);  // textback := low byte
-void texttransparency(int16_t mode);
-void textgridmode(int16_t mode);  // textgrid := 0 for 0, else 1
-void cursorrows(int16_t top, int16_t bottom);  // the bar's rows below texty
-void setcursorpolls(int16_t polls);  // keyboard polls per phase of blinkcursor
+QVG_API void textforecolor(int16_t colour);  // textfore := low byte
+QVG_API void textbackcolor(int16_t colour);  // textback := low byte
+QVG_API void texttransparency(int16_t mode);
+QVG_API void textgridmode(int16_t mode);  // textgrid := 0 for 0, else 1
+QVG_API void cursorrows(int16_t top, int16_t bottom);  // the bar's rows below texty
+QVG_API void setcursorpolls(int16_t polls);  // keyboard polls per phase of blinkcursor
 
 // Flashes a bar 8 pixels wide at (textx, texty) in drawcolor once: draws it,
 // waits up to cursorpolls keyboard polls (at least one), puts the screen back
 // exactly as it was, waits again. A waiting key ends each wait and is left
 // for the caller.
-void blinkcursor(void);
+QVG_API void blinkcursor(void);
 
 QVG_END_C

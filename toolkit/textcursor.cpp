@@ -6,6 +6,10 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
+
 namespace {
 
 // Polls the keyboard until a key waits or cursorpolls polls are done; at least
@@ -22,6 +26,10 @@ void cursorwait() {
 int clampto(int value, int limit) { return std::clamp(value, 0, limit - 1); }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 void blinkcursor() {
     // The bar's corners as fillrect receives them, in 16-bit coordinates.

@@ -4,14 +4,14 @@
 
 QVG_BEGIN_C
 
-extern int16_t textfore;
-extern int16_t textback;
-extern int16_t texttrans;
-extern int16_t textgrid;
-extern int16_t textx;
-extern int16_t texty;
-extern int16_t cursortop;
-extern int16_t cursorbottom;
-extern int16_t cursorpolls;
+QVG_API extern int16_t textfore;
+QVG_API extern int16_t textback;
+QVG_API extern int16_t texttrans;
+QVG_API extern int16_t textgrid;
+QVG_API extern int16_t textx;
+QVG_API extern int16_t texty;
+QVG_API extern int16_t cursortop;
+QVG_API extern int16_t cursorbottom;
+QVG_API extern int16_t cursorpolls;
 
 QVG_END_C

@@ -13,6 +13,9 @@
 #include "platform/pc/dacpixels.h"
 #include "qvg/render/render.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 struct Shown {

@@ -13,6 +13,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr char TEMP_PATTERN[] = ".partial-XXXXXX";
@@ -324,3 +326,5 @@ void filereplaceabandon(FileReplacement* r) {
     r->handle = r->directory = -1;
     r->temp[0] = '\0';
 }
+
+}  // namespace qvg::platform

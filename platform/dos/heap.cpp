@@ -9,6 +9,10 @@
 
 #include "platform/monotonic.h"
 
+using namespace qvg::platform;
+
+namespace qvg::platform {
+
 namespace {
 
 // Each block carries its size in front, so that freeing it can count it back.
@@ -70,6 +74,8 @@ std::uint64_t freebytes() {
 }
 
 }  // namespace
+
+}  // namespace qvg::platform
 
 void* heapalloc(std::uint32_t size) {
     if (size > freebytes()) return nullptr;

@@ -9,12 +9,12 @@
 QVG_BEGIN_C
 
 // Null when the request exceeds the memory still free or the host refuses it.
-void* heapalloc(uint32_t size);
-void heapfree(void* block);  // null is ignored
+QVG_API void* heapalloc(uint32_t size);
+QVG_API void heapfree(void* block);  // null is ignored
 
-uint32_t heapleft(void);     // memory still free, at most 4294967295
-uint64_t heapinuse(void);    // bytes now held through heapalloc
-void heapsetlimit(uint64_t bytes);  // cap on the bytes held at once
-void heapclearlimit(void);
+QVG_API uint32_t heapleft(void);     // memory still free, at most 4294967295
+QVG_API uint64_t heapinuse(void);    // bytes now held through heapalloc
+QVG_API void heapsetlimit(uint64_t bytes);  // cap on the bytes held at once
+QVG_API void heapclearlimit(void);
 
 QVG_END_C

@@ -1,9 +1,10 @@
 #pragma once
 // Host-side helpers shared by the file layer's sources (not for callers).
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+
+namespace qvg::platform {
 
 std::string parentof(const std::string& path);
 // DOS code for a failed open or create of hostpath.
@@ -24,3 +25,5 @@ inline std::string dosfolded(std::string_view name) {
     for (char& c : key) c = dosupper(c);
     return key;
 }
+
+}  // namespace qvg::platform

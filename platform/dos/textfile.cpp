@@ -1,5 +1,7 @@
 #include "platform/dos/textfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr unsigned char CTRL_Z = 0x1A;
@@ -56,3 +58,5 @@ int textclose(TextFile& file) {
     file.handle = NOFILE;
     return code;
 }
+
+}  // namespace qvg::platform

@@ -9,6 +9,8 @@
 
 #include "platform/dos/dosfile.h"
 
+namespace qvg::platform {
+
 constexpr std::size_t TEXTLINE_MAX = 255;
 
 struct TextFile {
@@ -23,3 +25,5 @@ int textopen(std::string_view dospath, TextFile& file);
 // False when no line is left. A final line without a line end still counts.
 bool textreadline(TextFile& file, std::string& line);
 int textclose(TextFile& file);
+
+}  // namespace qvg::platform

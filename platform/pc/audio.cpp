@@ -8,6 +8,8 @@
 #include "platform/pc/audiodevice.h"
 #include "platform/pc/mixer.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr std::uint32_t SILENT_RATE = 44100;
@@ -99,3 +101,5 @@ uint64_t audioframes(void) {
     if (output != Output::device) return 0;
     return withmixer([] { return framesdone; });
 }
+
+}  // namespace qvg::platform

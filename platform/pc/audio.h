@@ -8,7 +8,7 @@
 // play, as samplesplaying sees.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 void audiospeaker(uint32_t divisor);  // 0 stops the tone
 int audioplay(const uint8_t* data, uint32_t length, uint32_t rate);
@@ -22,4 +22,4 @@ uint32_t audiorate(void);
 // Frames the device has taken since it opened (0 with none).
 uint64_t audioframes(void);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -2,6 +2,8 @@
 // What audio.cpp needs of a device: SDL's (sdlaudio.cpp) or none (noaudio.cpp).
 #include <cstdint>
 
+namespace qvg::platform {
+
 // Opens the device, paused, at a rate it chooses. False, silently, when there
 // is none.
 bool audiodeviceopen(std::uint32_t& rate);
@@ -14,3 +16,5 @@ void audiodeviceunlock();
 
 // The next frames, signed 16-bit mono at the opened rate.
 void audiofill(std::int16_t* out, std::uint32_t frames);
+
+}  // namespace qvg::platform

@@ -4,6 +4,8 @@
 
 #include "platform/pc/video.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr std::uint64_t TIMER_HZ = 1193180;
@@ -29,3 +31,5 @@ uint32_t clockms(void) { return static_cast<uint32_t>((monotonicns() - started) 
 uint32_t clockretraces(void) { return static_cast<uint32_t>(monotonicns() / RETRACE_PERIOD_NS - firstperiod); }
 
 void clockstartretraces(void) { firstperiod = monotonicns() / RETRACE_PERIOD_NS; }
+
+}  // namespace qvg::platform

@@ -3,7 +3,7 @@
 // a millisecond clock, and the count of the VGA's retrace periods.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // Interrupt 1Ah function 00h: timer ticks since midnight (local time), the
 // timer chip's 1,193,180 Hz divided by 65,536: about 18.2065 a second,
@@ -18,4 +18,4 @@ uint32_t clockms(void);
 uint32_t clockretraces(void);
 void clockstartretraces(void);  // mode 13h set: the count starts again at 0
 
-QVG_END_C
+}  // namespace qvg::platform

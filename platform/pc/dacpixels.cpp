@@ -1,5 +1,7 @@
 #include "platform/pc/dacpixels.h"
 
+namespace qvg::platform {
+
 void dactoxrgb(const uint8_t* table, uint32_t* colours) {
     for (int i = 0; i < 256; ++i) {
         const uint8_t* rgb = table + i * 3;
@@ -14,3 +16,5 @@ void xrgbtoxbgr(uint32_t* colours) {
         colours[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
     }
 }
+
+}  // namespace qvg::platform

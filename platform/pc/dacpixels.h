@@ -4,7 +4,7 @@
 #include "platform/capi.h"
 #include "platform/pc/xrgbconvert.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // round(v * 255 / 63) for a 6-bit DAC value (higher values count as 63): 0
 // stays 0, 63 becomes 255.
@@ -15,4 +15,4 @@ void dactoxrgb(const uint8_t* table, uint32_t* colours);
 // The 256 colours turned from 0xFFRRGGBB to 0xFFBBGGRR (red first in memory).
 void xrgbtoxbgr(uint32_t* colours);
 
-QVG_END_C
+}  // namespace qvg::platform

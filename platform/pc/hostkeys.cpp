@@ -2,6 +2,8 @@
 
 #include "platform/pc/pckeys.h"
 
+namespace qvg::platform {
+
 namespace {
 
 // USB usages of the first key of each run below.
@@ -56,3 +58,5 @@ uint16_t hostkeycode(int usage, int letter, int state) {
     }
     return pckeycode(scan, state);
 }
+
+}  // namespace qvg::platform

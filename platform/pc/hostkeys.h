@@ -4,7 +4,7 @@
 // to it); the PC names them by scan code.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // The PC scan code (with PCKEY_KEYPAD for the keypad) of the key at a USB
 // usage: the letters, digits and typing keys, F1 to F12, the grey keys, the
@@ -17,4 +17,4 @@ int usbkeyscan(int usage);
 // layout places them, the rest by position as on the US layout.
 uint16_t hostkeycode(int usage, int letter, int shiftstate);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -15,6 +15,10 @@
 #include "platform/pc/terminalinput.h"
 #include "platform/pc/window.h"
 
+using namespace qvg::platform;
+
+namespace qvg::platform {
+
 namespace {
 
 // keydown and keypressed look at the keys (a poll, and the clock for terminal
@@ -71,6 +75,8 @@ void look() {
 }
 
 }  // namespace
+
+}  // namespace qvg::platform
 
 bool keywaiting(void) {
     if (windowisopen()) {

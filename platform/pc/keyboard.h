@@ -29,16 +29,16 @@ enum {
 // stays there for the caller. Without a window, always false when standard
 // input is not a terminal. With a window, each call is a keyboard poll: it
 // takes the window's events and shows the screen when a frame is due.
-bool keywaiting(void);
+QVG_API bool keywaiting(void);
 
 // Interrupt 16h function 00h: waits for a key without using the processor and
 // takes it. When standard input ends with no window open, no key can come:
 // the program then ends as a closed window ends it (status 255, through exit).
-uint16_t keyboardread(void);
+QVG_API uint16_t keyboardread(void);
 
 // Interrupt 16h function 05h: puts a key code at the end of the buffer as if
 // it had been typed. 1 when stored, 0 when the buffer is full.
-int keyboardstore(uint16_t code);
+QVG_API int keyboardstore(uint16_t code);
 
 // Held keys by scan code (SCAN_ above), as a keyboard interrupt handler keeps
 // them: keydown is 1 while the key is down, keypressed gives its presses
@@ -49,7 +49,7 @@ int keyboardstore(uint16_t code);
 // the first of these calls on). The table is as of the last poll (any window
 // or keyboard call); these calls poll themselves every 10 ms too, so that a
 // loop on them alone sees keys.
-int keydown(int scan);
-int keypressed(int scan);
+QVG_API int keydown(int scan);
+QVG_API int keypressed(int scan);
 
 QVG_END_C

@@ -1,5 +1,7 @@
 #include "platform/pc/keybuffer.h"
 
+namespace qvg::platform {
+
 namespace {
 
 uint16_t keys[KEYBUFFER_KEYS];
@@ -24,3 +26,5 @@ int keybuffertake(uint16_t* code) {
 }
 
 int keybufferwaiting(void) { return held > 0; }
+
+}  // namespace qvg::platform

@@ -3,7 +3,7 @@
 // order. It holds 16; a key pressed while it is full is lost, as on the PC.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 enum { KEYBUFFER_KEYS = 16 };
 
@@ -11,4 +11,4 @@ int keybufferstore(uint16_t code);  // 1 when stored, 0 when the buffer is full
 int keybuffertake(uint16_t* code);  // 1 with the oldest key taken, 0 when empty
 int keybufferwaiting(void);         // 1 when a key is waiting
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -1,5 +1,7 @@
 #include "platform/pc/keystate.h"
 
+namespace qvg::platform {
+
 uint8_t keystatedown[KEYSTATE_SCANS];
 
 namespace {
@@ -96,3 +98,5 @@ int keystatescanofcode(uint16_t code) {
         default: return scan < KEYSTATE_SCANS ? scan : 0;
     }
 }
+
+}  // namespace qvg::platform

@@ -5,7 +5,7 @@
 // terminal) calls the entry points; programs read the table.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 enum {
     KEYSTATE_SCANS = 128,  // scan codes 1..127; 0 and others are ignored
@@ -38,4 +38,4 @@ int keystatetakepresses(int scan);
 // and Ctrl+Home..PgDn) the key they came from.
 int keystatescanofcode(uint16_t code);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr std::uint32_t BLOCK_FRAMES = 1024;
@@ -122,3 +124,5 @@ void mixerskip(Mixer& mixer, std::uint64_t frames) {
         voice.remainder = static_cast<std::uint32_t>(ahead % mixer.rate);
     }
 }
+
+}  // namespace qvg::platform

@@ -11,6 +11,8 @@
 // sampled at each output frame. Everything is summed and clipped to 16 bits.
 #include <cstdint>
 
+namespace qvg::platform {
+
 constexpr std::uint32_t PIT_HZ = 1193182;
 constexpr int MIXER_VOICES = 8;
 constexpr int SPEAKER_LEVEL = 8192;
@@ -49,3 +51,5 @@ void mixerstop(Mixer& mixer);          // every sample; the speaker goes on
 void mixerrender(Mixer& mixer, std::int16_t* out, std::uint32_t frames);
 // Lets frames pass unheard, as time passes when there is no output.
 void mixerskip(Mixer& mixer, std::uint64_t frames);
+
+}  // namespace qvg::platform

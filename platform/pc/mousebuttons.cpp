@@ -1,5 +1,7 @@
 #include "platform/pc/mousebuttons.h"
 
+namespace qvg::platform {
+
 namespace {
 
 struct Count {
@@ -37,3 +39,5 @@ int mousewheeltake(void) {
     wheel = 0;
     return steps;
 }
+
+}  // namespace qvg::platform

@@ -5,7 +5,7 @@
 // web page) calls the entry points, in screen coordinates 0..319 x 0..199.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // Buttons as the driver numbers them: 0 left, 1 right, 2 middle (the bit in
 // a button state is 1 << n).
@@ -21,4 +21,4 @@ void mousewheelevent(int steps);
 int mousebuttontake(int button, int down, int16_t* x, int16_t* y);
 int mousewheeltake(void);  // steps since the last call
 
-QVG_END_C
+}  // namespace qvg::platform

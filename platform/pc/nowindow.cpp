@@ -2,6 +2,8 @@
 // pictures): every window call is answered as when no window could open.
 #include "platform/pc/window.h"
 
+namespace qvg::platform {
+
 void windowsetdefault(int) {}
 void windowbegin(void) {}
 void windowend(void) {}
@@ -24,3 +26,5 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 
 void windowpointer(int) {}
 void windowsaved(const char*) {}
+
+}  // namespace qvg::platform

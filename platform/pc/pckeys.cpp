@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace qvg::platform {
+
 namespace {
 
 // ASCII by scan code 00h..39h, unshifted and shifted; \0 where the key types
@@ -123,3 +125,5 @@ uint16_t pccharcode(uint8_t ch) {
         default: return 0;
     }
 }
+
+}  // namespace qvg::platform

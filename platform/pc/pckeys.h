@@ -5,7 +5,7 @@
 #include "platform/capi.h"
 #include "platform/pc/keyboard.h"  // the SCAN_ codes
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // Shift-state bits, as the BIOS keeps them at 0040h:0017h.
 enum {
@@ -28,4 +28,4 @@ uint16_t pckeycode(int scan, int shiftstate);
 // layout needs it); 0 for bytes that no key gives.
 uint16_t pccharcode(uint8_t ch);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -3,6 +3,8 @@
 // Letters and digits sit in columns 1 to 5 and rows 0 to 6, descenders in row 7.
 #include "platform/pc/romfont.h"
 
+namespace qvg::platform {
+
 const std::uint8_t romfont[ROMFONT_GLYPHS][ROMFONT_ROWS] = {
     // 0 blank
     {0b00000000,
@@ -1157,3 +1159,5 @@ const std::uint8_t romfont[ROMFONT_GLYPHS][ROMFONT_ROWS] = {
      0b11111110,
      0b00000000},
 };
+
+}  // namespace qvg::platform

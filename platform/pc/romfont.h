@@ -4,7 +4,11 @@
 // leftmost pixel, a 1 bit a set pixel.
 #include <cstdint>
 
+namespace qvg::platform {
+
 constexpr int ROMFONT_GLYPHS = 128;
 constexpr int ROMFONT_ROWS = 8;
 
 extern const std::uint8_t romfont[ROMFONT_GLYPHS][ROMFONT_ROWS];
+
+}  // namespace qvg::platform

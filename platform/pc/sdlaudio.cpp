@@ -6,6 +6,8 @@
 
 #include "platform/pc/audiodevice.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr int WANTED_RATE = 44100;
@@ -64,3 +66,5 @@ void audiodeviceclose() {
 
 void audiodevicelock() { SDL_LockAudioDevice(device); }
 void audiodeviceunlock() { SDL_UnlockAudioDevice(device); }
+
+}  // namespace qvg::platform

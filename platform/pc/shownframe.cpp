@@ -4,6 +4,8 @@
 
 #include "platform/pc/video.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr int PIXELS = 320 * 200;
@@ -31,3 +33,5 @@ void shownframekeep(uint8_t* dac) {
 int shownframehas(void) { return kept; }
 
 void shownframeforget(void) { kept = false; }
+
+}  // namespace qvg::platform

@@ -3,7 +3,7 @@
 // from, so that a frame nothing changed in is not converted again.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 int shownframeunchanged(void);  // 1 when neither changed since shownframekeep
 // The DAC's 256 registers into dac (768 bytes), and the surface and they
@@ -12,4 +12,4 @@ void shownframekeep(uint8_t* dac);
 int shownframehas(void);  // 1 when a frame was kept since shownframeforget
 void shownframeforget(void);
 
-QVG_END_C
+}  // namespace qvg::platform

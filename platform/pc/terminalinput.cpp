@@ -11,6 +11,8 @@
 
 #include "platform/pc/terminalkeys.h"
 
+namespace qvg::platform {
+
 namespace {
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
@@ -122,3 +124,5 @@ int terminalreadkey(uint16_t* code) {
         }
     }
 }
+
+}  // namespace qvg::platform

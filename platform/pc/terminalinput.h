@@ -5,7 +5,7 @@
 // program during the call. Input that is no terminal is read as it comes.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // 1 when a key's bytes wait on the terminal (left there); always 0 when
 // standard input is not a terminal.
@@ -14,4 +14,4 @@ int terminalwaiting(void);
 // Waits for a key and takes it: 1 with *code set, 0 at the end of the input.
 int terminalreadkey(uint16_t* code);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -2,6 +2,8 @@
 
 #include "platform/pc/pckeys.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
@@ -142,3 +144,5 @@ size_t terminalkey(const uint8_t* bytes, size_t count, int nomore, uint16_t* cod
     *code = pckeycode(plain >> 8, PCKEY_ALT);
     return 2;
 }
+
+}  // namespace qvg::platform

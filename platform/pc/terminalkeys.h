@@ -6,7 +6,7 @@
 // followed by a key for Alt.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // Decodes the key at the start of bytes[0..count). Returns how many bytes it
 // took, with *code the key's code or 0 for bytes that give no key (a sequence
@@ -15,4 +15,4 @@ QVG_BEGIN_C
 // with nomore set, whatever is there is decoded (a lone ESC is the Esc key).
 size_t terminalkey(const uint8_t* bytes, size_t count, int nomore, uint16_t* code);
 
-QVG_END_C
+}  // namespace qvg::platform

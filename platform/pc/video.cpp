@@ -7,6 +7,8 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/window.h"
 
+namespace qvg::platform {
+
 namespace {
 
 alignas(64) std::uint8_t memory[VIDEO_SEGMENT_BYTES];
@@ -101,3 +103,5 @@ void videowaitretrace() {
     windowframes();
     windowshow(SHOW_IF_DUE);
 }
+
+}  // namespace qvg::platform

@@ -6,6 +6,8 @@
 
 #include "platform/monotonic.h"
 
+namespace qvg::platform {
+
 // The A000h window is a whole 64 KB segment; mode 13h shows its first 64000 bytes.
 constexpr int VIDEO_SEGMENT_BYTES = 65536;
 constexpr int VIDEO_MODE_TEXT = 0x03;
@@ -45,3 +47,5 @@ std::uint64_t retraceend(std::uint64_t monotonicns);
 // progress, sleeping rather than reading the port in a loop (the result is
 // the same: the signal is the clock's). The window then shows the frame.
 void videowaitretrace();
+
+}  // namespace qvg::platform

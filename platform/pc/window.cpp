@@ -12,6 +12,8 @@
 
 #include "platform/pc/windowsdl.h"
 
+namespace qvg::platform {
+
 namespace windowsdl {
 
 SDL_Window* window = nullptr;
@@ -256,3 +258,5 @@ void windowpointer(int visible) {
 }
 
 void windowsaved(const char*) {}
+
+}  // namespace qvg::platform

@@ -17,7 +17,7 @@
 // in the usable desktop (the screen less panels and docks).
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 // Exit status when the window is closed, as for Ctrl-C.
 enum { WINDOW_CLOSED_STATUS = 255 };
@@ -67,4 +67,4 @@ void windowpointer(int visible);
 // download; the desktop has it in its folder already.
 void windowsaved(const char* filename);
 
-QVG_END_C
+}  // namespace qvg::platform

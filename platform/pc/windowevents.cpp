@@ -5,6 +5,8 @@
 #include "platform/pc/window.h"
 #include "platform/pc/windowsdl.h"
 
+namespace qvg::platform {
+
 using namespace windowsdl;
 
 namespace {
@@ -60,3 +62,5 @@ void windowwait(void) {
     if (SDL_WaitEvent(&event)) handle(event);
     windowpoll();
 }
+
+}  // namespace qvg::platform

@@ -6,6 +6,8 @@
 #include "platform/pc/pckeys.h"
 #include "platform/pc/windowsdl.h"
 
+namespace qvg::platform {
+
 namespace {
 
 int shiftstate(Uint16 mod) {
@@ -45,3 +47,5 @@ void keyevent(const SDL_KeyboardEvent& event) {
 }
 
 }  // namespace windowsdl
+
+}  // namespace qvg::platform

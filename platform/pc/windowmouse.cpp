@@ -5,6 +5,8 @@
 #include "platform/pc/window.h"
 #include "platform/pc/windowsdl.h"
 
+namespace qvg::platform {
+
 using namespace windowsdl;
 
 namespace {
@@ -65,3 +67,5 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
     *x = mousex;
     *y = mousey;
 }
+
+}  // namespace qvg::platform

@@ -7,6 +7,8 @@
 #include "platform/pc/window.h"
 #include "platform/pc/windowsdl.h"
 
+namespace qvg::platform {
+
 using namespace windowsdl;
 
 namespace {
@@ -90,3 +92,5 @@ void windowpresent(void) {
     if (!shownframeunchanged()) convert();
     renderframe();
 }
+
+}  // namespace qvg::platform

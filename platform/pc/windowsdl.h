@@ -2,8 +2,9 @@
 // What the files of the SDL window share: the window, its renderer and
 // texture, and the picture's place in it. Not for use outside platform/pc.
 #include <SDL.h>
-
 #include <cstdint>
+
+namespace qvg::platform {
 
 namespace windowsdl {
 
@@ -29,3 +30,5 @@ void mouseevent(const SDL_Event& event);
 void togglefullscreen();
 
 }  // namespace windowsdl
+
+}  // namespace qvg::platform

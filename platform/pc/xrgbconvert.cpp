@@ -7,6 +7,8 @@
 #define XRGB_X86 1
 #endif
 
+namespace qvg::platform {
+
 namespace {
 
 // Four independent lookups a step keep the load ports busy. GCC's vectoriser
@@ -156,3 +158,5 @@ void indexedtoxrgbway(int way, const uint8_t* pixels, size_t count, const uint32
 void indexedtoxrgb(const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out) {
     indexedtoxrgbway(xrgbwaychosen(), pixels, count, colours, out);
 }
+
+}  // namespace qvg::platform

@@ -4,7 +4,7 @@
 // AVX2 gathers, or a plain loop. Every way gives the same pixels.
 #include "platform/capi.h"
 
-QVG_BEGIN_C
+namespace qvg::platform {
 
 enum { XRGB_BY_LOOP, XRGB_BY_AVX2, XRGB_BY_VBMI, XRGB_WAYS };
 
@@ -19,4 +19,4 @@ int xrgbwaychosen(void);
 // compare them).
 void indexedtoxrgbway(int way, const uint8_t* pixels, size_t count, const uint32_t* colours, uint32_t* out);
 
-QVG_END_C
+}  // namespace qvg::platform

@@ -17,6 +17,8 @@
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr int WIDTH = 320;
@@ -173,3 +175,5 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 void windowpointer(int visible) { pagepointer(visible); }
 
 void windowsaved(const char* filename) { pageoffer(filename); }
+
+}  // namespace qvg::platform

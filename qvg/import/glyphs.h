@@ -7,6 +7,8 @@
 
 #include "formats/font.h"
 
+using namespace qvg::formats;
+
 using GlyphSet = std::array<GlyphPicture, FONT_GLYPHS>;
 
 // False, with problem "SUBJECT W x H pixels; a font file holds glyphs of at

@@ -5,6 +5,9 @@
 #include "qvg/import/pngtext.h"
 #include "qvg/import/sheetgrid.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 bool loadpng(const char* subcommand, const std::string& name, PngPicture& png) {
     std::vector<std::uint8_t> bytes;
     std::string error;

@@ -12,6 +12,8 @@
 #include "qvg/render/sizetext.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::toolkit;
+
 // The options of the colour rules, for a subcommand's KnownOptions.
 #define COLOUR_VALUED_OPTIONS "--palette", "--key"
 #define COLOUR_FLAG_OPTIONS "--dither"

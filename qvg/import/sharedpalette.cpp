@@ -6,6 +6,8 @@
 #include "qvg/import/colours.h"
 #include "qvg/import/liq.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 // Each picture's pixels add up to this weight in the histogram.

@@ -6,6 +6,10 @@
 #include "toolkit/savefile.h"
 #include "toolkit/spritesource.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 namespace {
 
 std::vector<std::uint8_t> blockof(const CellGrid& grid, int cell, int width, int height) {
@@ -15,7 +19,6 @@ std::vector<std::uint8_t> blockof(const CellGrid& grid, int cell, int width, int
     cutcell(grid, cell, width, height, block.data() + BLOCK_HEADER_BYTES);
     return block;
 }
-
 
 }  // namespace
 

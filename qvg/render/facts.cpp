@@ -12,6 +12,9 @@
 #include "toolkit/blocks.h"
 #include "qvg/render/spriteload.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 using Lines = std::vector<std::string>;

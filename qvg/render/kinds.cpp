@@ -9,6 +9,8 @@
 #include "qvg/render/render.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 struct KindName {

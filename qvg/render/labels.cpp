@@ -6,6 +6,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 // The toolkit's drawing state, kept while a glyph is drawn on the scratch surface.

@@ -6,6 +6,9 @@
 #include "qvg/render/renderkinds.h"
 #include "platform/pc/video.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 bool newpicture(Picture& picture, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "nothing to draw (" + sizetext(width, height) + ")";

@@ -28,6 +28,8 @@
 #include "formats/image.h"
 #include "formats/librarymemory.h"
 
+using namespace qvg::formats;
+
 enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound };
 
 // "sprites", "font", "block", "palette", "cel", "library", "sound" ("unknown" for unknown).
@@ -73,7 +75,6 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
 // Each pixel as a square of scale x scale pixels; false, with error, when the
 // result would pass MAX_PICTURE_PIXELS.
 bool scalepicture(Picture& picture, int scale, std::string& error);
-
 
 // What `qvg info` prints about the bytes: the kind and its facts, one line
 // each, damage included. name is the file's name as the user gave it (the

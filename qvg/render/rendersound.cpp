@@ -6,6 +6,9 @@
 #include "platform/pc/video.h"
 #include "qvg/render/renderkinds.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int WAVE_WIDTH = 640;   // columns at most; fewer for fewer samples

@@ -7,6 +7,9 @@
 #include "qvg/render/renderkinds.h"
 #include "qvg/render/spriteload.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int PAD = 2;

@@ -10,6 +10,8 @@
 #include "platform/pc/video.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::platform;
+
 struct SpriteLoad {
     SpriteTable table{};
     Palette palette{};

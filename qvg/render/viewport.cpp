@@ -5,6 +5,8 @@
 
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 constexpr int STEP = 16;

@@ -18,6 +18,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 const std::string PROGRAM = GLYPHMILL_PATH;

@@ -6,6 +6,9 @@
 #include "formats/scramble.h"
 #include "tests/support/cli.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 TEST(Scramble, OffsetsFollowThirtyTwoBitArithmetic) {
     struct Case {
         std::int32_t seed;

@@ -12,6 +12,8 @@
 #include "tests/fuzz/scratchfile.h"
 #include "toolkit/library.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 // A length byte, then that many bytes (at most max); the rest stays in data.

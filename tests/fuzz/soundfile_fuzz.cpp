@@ -10,6 +10,9 @@
 #include "formats/soundfile.h"
 #include "platform/pc/mixer.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SoundClip clip;
     std::string problem;

@@ -9,6 +9,8 @@
 
 #include "platform/pc/terminalkeys.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 void require(bool ok) {

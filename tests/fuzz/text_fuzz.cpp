@@ -20,6 +20,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr std::size_t HEADER = 1 + 2 * 8 + 3;

@@ -55,6 +55,14 @@ cmake --build "$work/c/build" --verbose >>"$work/cxx.log" 2>&1 || { cat "$work/c
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs qvg)
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/draw.c" -o "$work/c/draw" $flags
+# The installed library exports the API alone: a program of C may use every
+# other name for its own functions.
+library="$prefix/lib/libqvg.a"
+[[ $mode == shared ]] && library="$prefix/lib/libqvg.so.1"
+python3 "$source/tests/symbols/symbols.py" "$prefix/include" "$build/package/headers.txt" "$library" >"$work/log" ||
+  { cat "$work/log"; fail "the installed library exports more than the API"; }
+cp "$source/tests/symbols/ownnames.c" "$work/c/"
+cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/ownnames.c" -o "$work/c/ownnames" $flags
 for place in "$source" "$build"; do
   [[ $tree == fresh && $place == "$build" ]] && continue
   ! grep -qF "$place" "$work/cxx.log" || fail "the C++ build reached into $place"
@@ -62,7 +70,8 @@ for place in "$source" "$build"; do
 done
 
 export LD_LIBRARY_PATH="$prefix/lib"
-(cd "$work" && cxx/build11/draw cxx11.png && cxx/build17/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png) ||
+(cd "$work" && cxx/build11/draw cxx11.png && cxx/build17/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png &&
+  QVG_AUDIO=none QVG_DISPLAY=none c/ownnames own.png) ||
   fail "a program failed"
 expected="320x200 0000aa ff0000 00ff00 0000aa"
 got=$("$probe" "$work/c.png" 0,0 50,30 160,199 319,0)

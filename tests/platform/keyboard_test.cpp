@@ -12,6 +12,8 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/video.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 // Standard input replaced for the length of a test.

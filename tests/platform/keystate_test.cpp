@@ -10,6 +10,8 @@
 #include "platform/pc/mousebuttons.h"
 #include "platform/pc/video.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 TEST(KeyState, PressesAndReleasesByScanCodeRepeatsNotCounted) {

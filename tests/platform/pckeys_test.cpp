@@ -8,6 +8,8 @@
 
 #include "platform/pc/pckeys.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int X = 0;  // function 00h gives nothing for the key so held

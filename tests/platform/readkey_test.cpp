@@ -18,6 +18,8 @@
 #include "platform/pc/terminalkeys.h"
 #include "toolkit/input.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 struct Sequence {

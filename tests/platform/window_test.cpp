@@ -20,8 +20,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
-namespace {
+using namespace qvg::platform;
 
+namespace {
 
 class XServerEnvironment : public ::testing::Environment {
 public:
@@ -200,7 +201,6 @@ Mouse mousewhen(const Mouse& expected) {
     }
     return m;
 }
-
 
 TEST_F(Window, TheMouseIsInScreenCoordinatesAtEveryScale) {
     const unsigned long window = openwindow();

@@ -16,6 +16,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 std::uint32_t defaultrgb(int index) {

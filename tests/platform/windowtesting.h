@@ -15,6 +15,8 @@
 #include "tests/support/xserver.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::platform;
+
 inline const std::string TITLE = "window_tests";
 
 // A scene of many colours and a palette with every register different.
@@ -101,7 +103,6 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
-
 
 struct Mouse {
     std::int16_t x, y, buttons;

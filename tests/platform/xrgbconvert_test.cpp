@@ -9,6 +9,8 @@
 
 #include "platform/pc/xrgbconvert.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 TEST(XrgbConvert, EveryWayMatchesTheTableOnRandomPalettesAndPixels) {

@@ -12,6 +12,9 @@
 #include "qvg/import/fontgrid.h"
 #include "qvg/import/sharedpalette.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 PngPicture truecolour(int width, int height) {

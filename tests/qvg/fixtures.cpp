@@ -12,6 +12,8 @@
 #include "formats/spritefile.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 void word(Bytes& bytes, int value) {

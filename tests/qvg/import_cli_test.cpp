@@ -15,6 +15,8 @@
 #include "tests/support/cli.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

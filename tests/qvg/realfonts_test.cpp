@@ -15,6 +15,8 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 const std::string CONSOLEFONTS = "/usr/share/consolefonts/";

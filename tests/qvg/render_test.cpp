@@ -249,6 +249,8 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 
 #include "qvg/render/viewport.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 TEST(QvgViewport, SmallPicturesAreCentredLargeOnesPanWithinTheirEdges) {

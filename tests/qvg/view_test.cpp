@@ -16,6 +16,9 @@
 #include "tests/support/xserver.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 const std::string QVG = QVG_PATH;

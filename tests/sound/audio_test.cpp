@@ -21,6 +21,8 @@
 #include "tests/libmgr/hoardtest.h"
 #include "toolkit/sound.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 using Frames = std::vector<std::int16_t>;

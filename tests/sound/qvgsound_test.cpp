@@ -5,6 +5,8 @@
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 TEST(QvgSound, FactsAndWaveform) {

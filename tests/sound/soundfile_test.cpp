@@ -9,6 +9,8 @@
 #include "tests/support/cli.h"
 #include "toolkit/sound.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 Bytes ramp(std::size_t count, int start = 1) {

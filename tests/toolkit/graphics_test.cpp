@@ -8,6 +8,8 @@
 #include "tests/toolkit/surface.h"
 #include "toolkit/textstate.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 class Surface : public testing::Test {

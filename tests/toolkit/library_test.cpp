@@ -14,6 +14,9 @@
 #include "tests/toolkit/libraryfixture.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 std::string membertext(const char* name, std::uint32_t* size = nullptr) {

@@ -14,6 +14,8 @@
 #include "platform/dos/heap.h"
 #include "tests/toolkit/libraryfixture.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 // The member's bytes, or "(null)"; run in a child so that fatal exits show.

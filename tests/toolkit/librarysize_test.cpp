@@ -9,6 +9,8 @@
 #include "tests/toolkit/libraryfixture.h"
 #include "toolkit/library.h"
 
+using namespace qvg::formats;
+
 TEST_F(LibraryReader, MemberSizeWithoutAnyMessage) {
     std::string big(70000, 'b');
     auto plain = librarybytes(5, "", {{"A.TXT", "hello"}, {"EMPTY.DAT", ""}, {"BIG.DAT", big}});

@@ -6,6 +6,8 @@
 #include "tests/toolkit/libraryfixture.h"
 #include "toolkit/blocks.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 struct Sprite {

@@ -12,6 +12,9 @@
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 class ReturningLoads : public LibraryReader {

@@ -8,6 +8,8 @@
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
 
+using namespace qvg::platform;
+
 int main() {
     std::atexit([] { std::printf("exit routine in mode %d\n", videomode()); });
     graphicsmode();

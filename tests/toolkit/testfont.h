@@ -8,6 +8,8 @@
 #include "formats/bytes.h"
 #include "formats/font.h"
 
+using namespace qvg::formats;
+
 // A glyph drawn in rows of '#' (set) and anything else (clear); height = rows.
 struct TestGlyph {
     int width = 0;

@@ -9,6 +9,9 @@
 #include "toolkit/graphics.h"
 #include "toolkit/text.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 inline void referenceglyph(const std::uint8_t* bitmap, int rowbytes, int height, int x, int y) {
     for (int i = 0; i < height; ++i)
         for (int k = 0; k < rowbytes; ++k)
