@@ -3,7 +3,7 @@
 # make bench  builds and runs the benchmarks beside the peer libraries and tools
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs (stripped), the toolkit (static, or shared
-#             with SHARED=ON, which the programs then use), its headers, CMake
+#             with SHARED=ON, for programs built on it), its headers, CMake
 #             package, qvg.pc and the manual pages; after make web, the
 #             toolkit for web pages too (CMake package QVGWeb)
 # make web    builds the browser viewer and the examples' pages into build-web/

@@ -18,8 +18,8 @@
 
 #include "bench/medians.h"
 #include "platform/pc/mixer.h"
-#include "toolkit/graphics.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/sound.h"
 
 using namespace qvg::platform;
 

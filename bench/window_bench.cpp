@@ -32,8 +32,8 @@
 #include "platform/pc/dacpixels.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
 
 using namespace qvg::platform;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "formats/font.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 using namespace qvg::formats;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "examples/libraryscene.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 

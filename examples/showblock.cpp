@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "formats/bytes.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "platform/dos/dosfile.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 
 namespace qvg::formats {
 

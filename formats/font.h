@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/fontimage.h"
-#include "platform/capi.h"
+#include "qvg/formats/fontimage.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::formats {
 

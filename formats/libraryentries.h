@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/librarysizes.h"
-#include "platform/capi.h"
+#include "qvg/formats/librarysizes.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::formats {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 
 namespace qvg::formats {
 

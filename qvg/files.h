@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/filehandle.h"
+#include "qvg/platform/dos/filehandle.h"
 #include "toolkit/savefile.h"
 
 using namespace qvg::toolkit;

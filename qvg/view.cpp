@@ -3,8 +3,8 @@
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
 #include "qvg/render/viewport.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

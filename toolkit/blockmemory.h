@@ -2,7 +2,7 @@
 // newblock without its fatal end, for loads that return their failure.
 #include <cstdint>
 
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 namespace qvg::toolkit {
 

@@ -1,5 +1,5 @@
 // Blocks: capture from the surface, drawing back with clipping, release.
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/blockmemory.h"
 
 #include <cstring>
@@ -8,9 +8,9 @@
 #endif
 
 #include "formats/bytes.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 using namespace qvg::toolkit;

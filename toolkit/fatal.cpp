@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos/heap.h"
-#include "toolkit/graphics.h"
+#include "qvg/platform/dos/heap.h"
+#include "qvg/toolkit/graphics.h"
 
 namespace qvg::toolkit {
 

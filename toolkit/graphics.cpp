@@ -1,12 +1,12 @@
 // The drawing state, the mode switches, pixels, the palette and the retrace wait.
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 #include <cstring>
 
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
-#include "toolkit/textstate.h"
+#include "qvg/toolkit/textstate.h"
 
 using namespace qvg::platform;
 

@@ -1,4 +1,4 @@
-#include "toolkit/input.h"
+#include "qvg/toolkit/input.h"
 
 #include "platform/pc/mousebuttons.h"
 #include "platform/pc/window.h"

@@ -1,4 +1,4 @@
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "formats/library.h"
 #include "formats/memberlookup.h"
 #include "platform/dos/dosfile.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
 #include "toolkit/loadfailure.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 namespace qvg::toolkit {
 

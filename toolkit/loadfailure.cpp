@@ -1,6 +1,6 @@
 #include "toolkit/loadfailure.h"
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
 
 using namespace qvg::toolkit;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 namespace qvg::toolkit {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/savestatus.h"
+#include "qvg/toolkit/savestatus.h"
 
 namespace qvg::toolkit {
 

@@ -5,7 +5,7 @@
 #include "formats/indexedpng.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 #include "toolkit/savefile.h"
 
 using namespace qvg::formats;

@@ -1,13 +1,13 @@
 // The toolkit's sound calls: the speaker's divisor, the samples' rates and
 // sample files, on the audio output of platform/pc/audio.h.
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
 
 #include <cstring>
 #include <string>
 
 #include "formats/soundfile.h"
 #include "platform/dos/dosfile.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "platform/pc/audio.h"
 #include "platform/pc/mixer.h"
 

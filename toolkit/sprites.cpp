@@ -4,9 +4,9 @@
 
 #include "formats/spritefile.h"
 #include "toolkit/blockmemory.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/spritesource.h"
 

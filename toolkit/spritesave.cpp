@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "formats/spritefile.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/savefile.h"
 
 using namespace qvg::formats;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "platform/dos/dosfile.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 namespace qvg::toolkit {
 

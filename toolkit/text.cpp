@@ -1,4 +1,4 @@
-#include "toolkit/text.h"
+#include "qvg/toolkit/text.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "formats/font.h"
 #include "platform/pc/romfont.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

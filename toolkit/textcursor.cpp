@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "platform/pc/keyboard.h"
+#include "qvg/platform/pc/keyboard.h"
 #include "platform/pc/window.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 using namespace qvg::platform;
 

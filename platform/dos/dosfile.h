@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/capi.h"
-#include "platform/dos/filehandle.h"
+#include "qvg/platform/capi.h"
+#include "qvg/platform/dos/filehandle.h"
 
 namespace qvg::platform {
 

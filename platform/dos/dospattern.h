@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -1,5 +1,5 @@
 // The far heap over malloc, with a byte count for every block.
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // With no device (QVG_AUDIO=none, none there, or it fails to open) everything
 // goes on in silence and without a message: samples still take their time to
 // play, as samplesplaying sees.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

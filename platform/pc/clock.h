@@ -1,7 +1,7 @@
 #pragma once
 // The PC's clocks as a program of the time read them: the BIOS tick count,
 // a millisecond clock, and the count of the VGA's retrace periods.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

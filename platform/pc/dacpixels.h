@@ -1,7 +1,7 @@
 #pragma once
 // The DAC's colours on a host screen: 6-bit intensities widened to 8 bits and
 // indexed pixels turned into 32-bit ones through a 256-entry table.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 #include "platform/pc/xrgbconvert.h"
 
 namespace qvg::platform {

@@ -2,7 +2,7 @@
 // Host key events as the PC keyboard gives them. Hosts name keys by their USB
 // usage (SDL's scan codes and the browser's KeyboardEvent.code both come down
 // to it); the PC names them by scan code.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/pc/keyboard.h"
+#include "qvg/platform/pc/keyboard.h"
 
 #include <pthread.h>
 #include <unistd.h>

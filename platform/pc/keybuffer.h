@@ -1,7 +1,7 @@
 #pragma once
 // The BIOS keyboard buffer: the codes of keys pressed and not yet taken, in
 // order. It holds 16; a key pressed while it is full is lost, as on the PC.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

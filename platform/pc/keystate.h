@@ -3,7 +3,7 @@
 // them: whether each is down now and how often it went down since the last
 // look. Whatever delivers keys (the window's key events, a web page, the
 // terminal) calls the entry points; programs read the table.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

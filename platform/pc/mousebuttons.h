@@ -3,7 +3,7 @@
 // the presses and the releases since the last call and where the last of each
 // happened; and the wheel's steps. Whatever delivers the mouse (the window, a
 // web page) calls the entry points, in screen coordinates 0..319 x 0..199.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -2,8 +2,8 @@
 // The PC keyboard BIOS's key codes (interrupt 16h function 00h): the scan code
 // in the high byte, the ASCII code in the low byte, 0 for extended keys. Keys
 // map as the BIOS maps them for the US layout.
-#include "platform/capi.h"
-#include "platform/pc/keyboard.h"  // the SCAN_ codes
+#include "qvg/platform/capi.h"
+#include "qvg/platform/pc/keyboard.h"  // the SCAN_ codes
 
 namespace qvg::platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame a host last showed: the surface and the DAC it was converted
 // from, so that a frame nothing changed in is not converted again.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -3,7 +3,7 @@
 // no echo; Ctrl-C still interrupts) only for the length of each call, and its
 // settings are put back afterwards, also when a signal ends or stops the
 // program during the call. Input that is no terminal is read as it comes.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

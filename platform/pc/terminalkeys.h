@@ -4,7 +4,7 @@
 // Linux console for the arrows, Home to Delete and F1 to F10 (with their
 // Shift, Ctrl and Alt forms), the keypad in application mode, and Esc
 // followed by a key for Alt.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -15,7 +15,7 @@
 //   QVG_ASPECT=4:3       mode 13h's non-square pixels, as a 4:3 monitor showed them
 // The first size, unless set, is the largest whole scale whose window fits
 // in the usable desktop (the screen less panels and docks).
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

@@ -2,7 +2,7 @@
 // Indexed pixels to 32-bit ones through a 256-entry table, the fastest way
 // the processor has: AVX-512 VBMI byte permutes over the table's byte planes,
 // AVX2 gathers, or a plain loop. Every way gives the same pixels.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 namespace qvg::platform {
 

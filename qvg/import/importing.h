@@ -10,7 +10,7 @@
 #include "toolkit/savefile.h"
 #include "qvg/import/pngread.h"
 #include "qvg/render/sizetext.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 using namespace qvg::toolkit;
 

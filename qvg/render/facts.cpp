@@ -9,7 +9,7 @@
 #include "qvg/render/render.h"
 #include "qvg/render/renderkinds.h"
 #include "qvg/render/sizetext.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "qvg/render/spriteload.h"
 
 using namespace qvg::formats;

@@ -7,7 +7,7 @@
 #include "formats/libraryentries.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 using namespace qvg::formats;
 

@@ -6,7 +6,7 @@
 
 #include "formats/bytes.h"
 #include "formats/cel.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "formats/spritefile.h"
 
 using namespace qvg::formats;

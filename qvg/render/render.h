@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "formats/librarymemory.h"
 
 using namespace qvg::formats;

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "platform/pc/video.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 using namespace qvg::platform;
 

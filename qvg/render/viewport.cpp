@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 

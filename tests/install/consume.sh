@@ -8,8 +8,8 @@
 #   consume.sh static|shared own|fresh BUILD-DIR SOURCE-DIR PNGPROBE
 # own: BUILD-DIR's own install (the programs, links, manuals and DESTDIR
 # checked too); fresh: make install of that kind into the prefix, from
-# SOURCE-DIR in a tree of its own. Installed programs are stripped, and with a
-# shared toolkit they load it (libqvg.so.1, found beside bin/ in lib/).
+# SOURCE-DIR in a tree of its own. Installed programs are stripped and need no
+# libqvg.so.1 (they carry the toolkit's code, internals included).
 set -euo pipefail
 mode=$1 tree=$2 build=$3 source=$4 probe=$5
 work=$(mktemp -d)
@@ -28,14 +28,7 @@ else
 fi
 for program in HOARD TILESNAP glyphmill qvg; do
   ! readelf -S --wide "$prefix/bin/$program" | grep -q '\.symtab' || fail "$program is not stripped"
-  if [[ $mode == shared ]]; then
-    loaded=$( (unset LD_LIBRARY_PATH; ldd "$prefix/bin/$program") | sed -n 's/^\s*libqvg\.so\.1 => \(\S*\) .*/\1/p')
-    [[ -n $loaded && $(readlink -f "$loaded") == $(readlink -f "$prefix/lib/libqvg.so.1") ]] ||
-      fail "$program does not load the installed libqvg.so.1"
-    [[ -n $(comm -12 <(nm -D --undefined-only "$prefix/bin/$program" | awk '{print $2}' | sort -u) \
-                     <(nm -D --defined-only "$prefix/lib/libqvg.so.1" | awk '{print $3}' | sort -u)) ]] ||
-      fail "$program takes nothing from libqvg.so.1"
-  fi
+  ! objdump -p "$prefix/bin/$program" | grep -q 'NEEDED *libqvg' || fail "$program needs the shared toolkit"
 done
 diff <(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort) <(sort "$build/package/headers.txt") >&2 ||
   fail "the installed headers are not the listed ones"

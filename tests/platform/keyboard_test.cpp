@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/pc/keyboard.h"
+#include "qvg/platform/pc/keyboard.h"
 #include "platform/pc/video.h"
 
 using namespace qvg::platform;

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "platform/pc/clock.h"
-#include "platform/pc/keyboard.h"
+#include "qvg/platform/pc/keyboard.h"
 #include "platform/pc/keystate.h"
 #include "platform/pc/mousebuttons.h"
 #include "platform/pc/video.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/pc/terminalkeys.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/input.h"
 
 using namespace qvg::platform;
 

@@ -13,8 +13,8 @@
 #include "tests/platform/windowtesting.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
 
 using namespace qvg::platform;
 

@@ -13,7 +13,7 @@
 
 #include "platform/pc/dacpixels.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::platform;
 

@@ -13,7 +13,7 @@
 #include "formats/indexedpng.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 using namespace qvg::formats;
 

@@ -14,7 +14,7 @@
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "platform/pc/audio.h"
 #include "platform/pc/mixer.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 #include "tests/libmgr/hoardtest.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
 
 using namespace qvg::platform;
 

@@ -6,7 +6,7 @@
 
 #include "platform/pc/video.h"
 #include "tests/toolkit/surface.h"
-#include "toolkit/textstate.h"
+#include "qvg/toolkit/textstate.h"
 
 using namespace qvg::platform;
 

@@ -11,7 +11,7 @@
 
 #include "formats/bytes.h"
 #include "formats/font.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/toolkit/libraryfixture.h"
 
 using namespace qvg::formats;

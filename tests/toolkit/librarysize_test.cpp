@@ -7,7 +7,7 @@
 
 #include "formats/bytes.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 using namespace qvg::formats;
 

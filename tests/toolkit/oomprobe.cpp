@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "platform/pc/video.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
 
 using namespace qvg::platform;
 

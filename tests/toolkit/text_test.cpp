@@ -13,8 +13,8 @@
 #include "tests/toolkit/surface.h"
 #include "tests/toolkit/testfont.h"
 #include "tests/toolkit/textreference.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

@@ -6,8 +6,8 @@
 
 #include "formats/font.h"
 #include "platform/pc/romfont.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

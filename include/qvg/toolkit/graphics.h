@@ -10,9 +10,9 @@
 // graphicsmode, or send their palette again with setdacrange(0, 255, palette)
 // after it. A Palette is the program's own memory and never changes by itself;
 // only setdacrange shows it.
-#include "formats/image.h"
-#include "platform/capi.h"
-#include "toolkit/savestatus.h"
+#include "qvg/formats/image.h"
+#include "qvg/platform/capi.h"
+#include "qvg/toolkit/savestatus.h"
 
 QVG_CONSTANT(int, SCREEN_WIDTH, 320);
 QVG_CONSTANT(int, SCREEN_HEIGHT, 200);
@@ -59,8 +59,17 @@ QVG_API uint32_t biosticks(void);
 QVG_API uint32_t elapsedms(void);
 
 // On the host, graphicsmode opens a window that shows the surface through the
-// DAC (see platform/pc/window.h for the variables that choose it), and textmode
-// and the program's end close it. Programs never flip: the window shows what
+// DAC, and textmode and the program's end close it. The user's environment
+// chooses it:
+//   QVG_DISPLAY=window   always try to open one
+//   QVG_DISPLAY=none     never
+//   unset                when a display is there (DISPLAY or WAYLAND_DISPLAY)
+//                        and the program has not asked for none (below)
+//   QVG_SCALE=N          the window N times 320 x 200 (1..16)
+//   QVG_FULLSCREEN=1|0   full screen on or off
+//   QVG_ASPECT=4:3       mode 13h's non-square pixels, as a 4:3 monitor showed them
+// A window that cannot be opened is one line on standard error; the program
+// goes on without it. Programs never flip: the window shows what
 // the surface and the DAC hold at the frame boundaries a program marks:
 // waitretrace, showscreen, textmode, the program's end, and the calls that
 // wait for input (readkey while it waits, the waits of blinkcursor); at most

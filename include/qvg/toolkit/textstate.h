@@ -1,6 +1,6 @@
 #pragma once
 // The text state of text output. graphicsmode resets the first four.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 QVG_BEGIN_C
 

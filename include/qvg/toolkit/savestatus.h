@@ -2,7 +2,7 @@
 // Why the last whole-file save (savescreen, savespritefile) failed. A save
 // returns true only when its file is written and the disk confirmed it; false
 // covers two cases that these tell apart.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 enum {
     SAVE_OK = 0,            // saved, and the disk confirmed it

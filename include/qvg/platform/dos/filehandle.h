@@ -1,6 +1,6 @@
 #pragma once
 // An open DOS file, as the toolkit's library reader holds it (libstream).
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 typedef int FileHandle;
 QVG_CONSTANT(FileHandle, NOFILE, -1);

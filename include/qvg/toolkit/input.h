@@ -6,8 +6,8 @@
 // through a 16-key buffer. Each call below is also a poll: it takes the
 // window's events, and shows the screen when a frame is due only in a program
 // that never calls waitretrace or showscreen (see toolkit/graphics.h).
-#include "platform/capi.h"
-#include "platform/pc/keyboard.h"  // keywaiting, keydown, keypressed, SCAN_ codes
+#include "qvg/platform/capi.h"
+#include "qvg/platform/pc/keyboard.h"  // keywaiting, keydown, keypressed, SCAN_ codes
 
 QVG_BEGIN_C
 
@@ -50,7 +50,7 @@ QVG_API void mousestate(int16_t* x, int16_t* y, int16_t* buttons);
 QVG_API void mousepointer(int on);
 
 // --- Held keys: keydown(scan) and keypressed(scan), with the SCAN_ codes, in
-// platform/pc/keyboard.h (included above).
+// qvg/platform/pc/keyboard.h (included above).
 
 // --- Mouse buttons as the mouse driver counts them (interrupt 33h functions
 // 05h and 06h): the presses, or releases, of a button since the last such

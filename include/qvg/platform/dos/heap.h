@@ -4,7 +4,7 @@
 // The free memory is what the host can still give (its available memory, and
 // the cgroup's where one limits the process), capped by a limit that a program
 // or a test may set on the bytes held at once through this heap.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 QVG_BEGIN_C
 

@@ -7,9 +7,9 @@
 // graphics.h) puts the default colours back: load sprite files after it, or
 // call setdacrange(0, 255, palette) after it. newblock before graphicsmode
 // captures pixels of 0.
-#include "formats/image.h"
-#include "platform/capi.h"
-#include "toolkit/savestatus.h"
+#include "qvg/formats/image.h"
+#include "qvg/platform/capi.h"
+#include "qvg/toolkit/savestatus.h"
 
 // A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
 // points at the first byte of one heap allocation made by newblock.

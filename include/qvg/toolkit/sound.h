@@ -14,7 +14,7 @@
 // lies (a lib2buf buffer plays without a copy): keep it until the sample ends
 // or stopsamples. At the device's rate R a sample of rate r holds each value
 // for its time: output frame n is sample floor(n * r / R).
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 QVG_CONSTANT(int, SAMPLE_VOICES, 8);
 QVG_CONSTANT(uint32_t, SAMPLE_MIN_RATE, 4000);

@@ -7,9 +7,9 @@
 // 40 x 25 grid of 8 x 8 cells. Only what lies inside the clip rectangle is
 // written, and drawcolor is left holding the colour of the last glyph pixel
 // drawn (unchanged when none was).
-#include "formats/fontimage.h"
-#include "platform/capi.h"
-#include "toolkit/textstate.h"
+#include "qvg/formats/fontimage.h"
+#include "qvg/platform/capi.h"
+#include "qvg/toolkit/textstate.h"
 
 QVG_CONSTANT(int, TEXT_GRID_COLUMNS, 40);
 QVG_CONSTANT(int, TEXT_GRID_ROWS, 25);

@@ -1,6 +1,6 @@
 #pragma once
 // The two layouts the toolkit shares with the CEL converter's output files.
-#include "platform/capi.h"
+#include "qvg/platform/capi.h"
 
 // Palette: 256 entries of red, green, blue, each a 6-bit DAC intensity 0..63,
 // in colour-index order; the layout the video BIOS takes for the DAC. C++

@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard as the BIOS offers it: a 16-key buffer filled from the window's
-// key events while a window is open, and from standard input otherwise (see
-// platform/pc/terminalinput.h). Codes are interrupt 16h's (platform/pc/pckeys.h).
-#include "platform/capi.h"
+// key events while a window is open, and from standard input otherwise (a
+// terminal's keys, as it sends them). Codes are interrupt 16h's: the scan code
+// in the high byte, the character (0 for none) in the low.
+#include "qvg/platform/capi.h"
 
 QVG_BEGIN_C
 
@@ -49,6 +50,8 @@ QVG_API int keyboardstore(uint16_t code);
 // the first of these calls on). The table is as of the last poll (any window
 // or keyboard call); these calls poll themselves every 10 ms too, so that a
 // loop on them alone sees keys.
+// Not to be confused with keywaiting (a key in the BIOS buffer, not taken):
+// keypressed counts one key's presses and takes the count.
 QVG_API int keydown(int scan);
 QVG_API int keypressed(int scan);
 

@@ -1,8 +1,8 @@
 #pragma once
 // A font file (.vgf) held whole in memory, as the text output takes it. The
 // text output reads it only through accessors that never look outside
-// [data, data + length); the layout is in formats/font.h.
-#include "platform/capi.h"
+// [data, data + length).
+#include "qvg/platform/capi.h"
 
 typedef struct FontImage {
     const uint8_t* data;

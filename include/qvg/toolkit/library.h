@@ -13,9 +13,9 @@
 // is one 16-bit-addressable piece, as in a real-mode DOS program. A
 // larger member gives a null pointer and no message; that limit is part of the
 // toolkit's contract and callers may rely on it.
-#include "formats/librarysizes.h"
-#include "platform/capi.h"
-#include "platform/dos/filehandle.h"
+#include "qvg/formats/librarysizes.h"
+#include "qvg/platform/capi.h"
+#include "qvg/platform/dos/filehandle.h"
 
 QVG_CONSTANT(uint32_t, LIB2BUF_MAX_BYTES, 65532);
 
