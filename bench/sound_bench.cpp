@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/medians.h"
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/mixer.h"
 #include "qvg/toolkit/graphics.h"
 #include "qvg/toolkit/sound.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 
 using namespace qvg::platform;
 

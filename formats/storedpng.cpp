@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formats/indexedpng.h"
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 
 using namespace qvg::platform;
 

@@ -1,5 +1,5 @@
 // qvg view: the picture of show, in the toolkit's window.
-#include "platform/pc/window.h"
+#include "platform/pc/window/window.h"
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
 #include "qvg/render/viewport.h"

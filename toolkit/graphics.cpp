@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/pc/clock.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
+#include "platform/pc/clock/clock.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
 #include "qvg/toolkit/textstate.h"
 
 using namespace qvg::platform;

@@ -1,7 +1,7 @@
 #include "qvg/toolkit/input.h"
 
-#include "platform/pc/mousebuttons.h"
-#include "platform/pc/window.h"
+#include "platform/pc/mouse/mousebuttons.h"
+#include "platform/pc/window/window.h"
 
 using namespace qvg::platform;
 

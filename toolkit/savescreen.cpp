@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "formats/indexedpng.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
 #include "qvg/toolkit/graphics.h"
 #include "toolkit/savefile.h"
 

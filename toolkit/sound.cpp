@@ -1,5 +1,5 @@
 // The toolkit's sound calls: the speaker's divisor, the samples' rates and
-// sample files, on the audio output of platform/pc/audio.h.
+// sample files, on the audio output of platform/pc/audio/audio.h.
 #include "qvg/toolkit/sound.h"
 
 #include <cstring>
@@ -8,8 +8,8 @@
 #include "formats/soundfile.h"
 #include "platform/dos/dosfile.h"
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/audio.h"
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/audio.h"
+#include "platform/pc/audio/mixer.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

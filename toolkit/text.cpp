@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formats/font.h"
-#include "platform/pc/romfont.h"
+#include "platform/pc/video/romfont.h"
 #include "qvg/toolkit/graphics.h"
 
 using namespace qvg::formats;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "qvg/platform/pc/keyboard.h"
-#include "platform/pc/window.h"
+#include "platform/pc/window/window.h"
 #include "qvg/toolkit/blocks.h"
 #include "qvg/toolkit/graphics.h"
 #include "qvg/toolkit/text.h"

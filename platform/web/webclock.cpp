@@ -2,7 +2,7 @@
 // back to the page (Asyncify) so that it paints and takes events meanwhile.
 #include <emscripten.h>
 
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 
 namespace qvg::platform {
 

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/hostkeys.h"
-#include "platform/pc/keybuffer.h"
-#include "platform/pc/keystate.h"
-#include "platform/pc/mousebuttons.h"
-#include "platform/pc/shownframe.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/keyboard/hostkeys.h"
+#include "platform/pc/keyboard/keybuffer.h"
+#include "platform/pc/keyboard/keystate.h"
+#include "platform/pc/mouse/mousebuttons.h"
+#include "platform/pc/window/shownframe.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
 
 namespace qvg::platform {
 

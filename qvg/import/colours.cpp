@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/import/liq.h"
 
 using namespace qvg::platform;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/liq.h"
 

@@ -4,7 +4,7 @@
 #include "qvg/render/layouts.h"
 #include "qvg/render/sizetext.h"
 #include "qvg/render/renderkinds.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

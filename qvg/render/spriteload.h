@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "qvg/formats/image.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "qvg/toolkit/blocks.h"
 
 using namespace qvg::platform;

@@ -12,7 +12,7 @@
 #include "fontconv/glyphmill.h"
 #include "formats/bytes.h"
 #include "formats/font.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/support/cli.h"
 #include "qvg/toolkit/blocks.h"
 #include "qvg/toolkit/graphics.h"

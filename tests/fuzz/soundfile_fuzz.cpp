@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/soundfile.h"
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/mixer.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/pc/terminalkeys.h"
+#include "platform/pc/keyboard/terminalkeys.h"
 
 using namespace qvg::platform;
 

@@ -15,7 +15,7 @@
 
 #include "formats/bytes.h"
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/textreference.h"
 #include "qvg/toolkit/graphics.h"
 #include "qvg/toolkit/text.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "qvg/platform/pc/keyboard.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 
 using namespace qvg::platform;
 

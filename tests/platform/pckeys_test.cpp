@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "platform/pc/pckeys.h"
+#include "platform/pc/keyboard/pckeys.h"
 
 using namespace qvg::platform;
 

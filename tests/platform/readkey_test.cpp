@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/terminalkeys.h"
+#include "platform/pc/keyboard/terminalkeys.h"
 #include "qvg/toolkit/input.h"
 
 using namespace qvg::platform;

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/keybuffer.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/keyboard/keybuffer.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
 #include "tests/platform/windowtesting.h"

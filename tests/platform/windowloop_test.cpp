@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/video/video.h"
 #include "tests/platform/windowtesting.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "tests/support/xserver.h"
 #include "qvg/toolkit/graphics.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/fontgrid.h"
 #include "qvg/import/sharedpalette.h"

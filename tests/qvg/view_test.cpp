@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/render/render.h"
 #include "qvg/render/viewport.h"
 #include "tests/qvg/fixtures.h"

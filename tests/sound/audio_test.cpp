@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/audio.h"
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/audio.h"
+#include "platform/pc/audio/mixer.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
 #include "qvg/toolkit/library.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/surface.h"
 #include "qvg/toolkit/textstate.h"
 

@@ -9,7 +9,7 @@
 
 #include "formats/bytes.h"
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/libraryfixture.h"
 #include "qvg/toolkit/graphics.h"

@@ -7,7 +7,7 @@
 
 #include "formats/bytes.h"
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/libraryfixture.h"
 #include "qvg/toolkit/blocks.h"
 #include "qvg/toolkit/graphics.h"

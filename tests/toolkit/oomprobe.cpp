@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "qvg/platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "qvg/toolkit/blocks.h"
 #include "qvg/toolkit/graphics.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/font.h"
-#include "platform/pc/romfont.h"
+#include "platform/pc/video/romfont.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/surface.h"
 #include "tests/toolkit/testfont.h"

@@ -4,27 +4,9 @@
 // terminal's keys, as it sends them). Codes are interrupt 16h's: the scan code
 // in the high byte, the character (0 for none) in the low.
 #include "qvg/platform/capi.h"
+#include "qvg/platform/pc/scancodes.h"  // the SCAN_ codes keydown and keypressed take
 
 QVG_BEGIN_C
-
-// Scan codes: the keys of the PC's 101/102-key keyboard. The grey keys share
-// theirs with the keypad's (SCAN_UP is also keypad 8), as a keyboard handler
-// that ignores the E0h prefix sees them.
-enum {
-    SCAN_ESC = 0x01,
-    SCAN_1 = 0x02, SCAN_2, SCAN_3, SCAN_4, SCAN_5, SCAN_6, SCAN_7, SCAN_8, SCAN_9, SCAN_0,
-    SCAN_MINUS = 0x0C, SCAN_EQUALS, SCAN_BACKSPACE, SCAN_TAB,
-    SCAN_Q = 0x10, SCAN_W, SCAN_E, SCAN_R, SCAN_T, SCAN_Y, SCAN_U, SCAN_I, SCAN_O, SCAN_P,
-    SCAN_LEFTBRACKET = 0x1A, SCAN_RIGHTBRACKET, SCAN_ENTER, SCAN_CTRL,
-    SCAN_A = 0x1E, SCAN_S, SCAN_D, SCAN_F, SCAN_G, SCAN_H, SCAN_J, SCAN_K, SCAN_L,
-    SCAN_SEMICOLON = 0x27, SCAN_APOSTROPHE, SCAN_BACKQUOTE, SCAN_LEFTSHIFT, SCAN_BACKSLASH,
-    SCAN_Z = 0x2C, SCAN_X, SCAN_C, SCAN_V, SCAN_B, SCAN_N, SCAN_M,
-    SCAN_COMMA = 0x33, SCAN_PERIOD, SCAN_SLASH, SCAN_RIGHTSHIFT, SCAN_KEYPADSTAR, SCAN_ALT, SCAN_SPACE, SCAN_CAPSLOCK,
-    SCAN_F1 = 0x3B, SCAN_F2, SCAN_F3, SCAN_F4, SCAN_F5, SCAN_F6, SCAN_F7, SCAN_F8, SCAN_F9, SCAN_F10,
-    SCAN_NUMLOCK = 0x45, SCAN_SCROLLLOCK, SCAN_HOME, SCAN_UP, SCAN_PGUP, SCAN_KEYPADMINUS, SCAN_LEFT,
-    SCAN_KEYPAD5, SCAN_RIGHT, SCAN_KEYPADPLUS, SCAN_END, SCAN_DOWN, SCAN_PGDN, SCAN_INSERT, SCAN_DELETE,
-    SCAN_F11 = 0x57, SCAN_F12,
-};
 
 // True when a key is waiting (in the buffer, or on the terminal); the key
 // stays there for the caller. Without a window, always false when standard

@@ -1,0 +1,105 @@
+// The mixer behind one device, or behind the clock when there is none.
+#include "platform/pc/audio/audio.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/monotonic.h"
+#include "platform/pc/audio/audiodevice.h"
+#include "platform/pc/audio/mixer.h"
+
+namespace qvg::platform {
+
+namespace {
+
+constexpr std::uint32_t SILENT_RATE = 44100;
+
+enum class Output { unopened, device, silent };
+
+Output output = Output::unopened;
+Mixer mixer;
+std::uint64_t framesdone = 0;  // by the device, or by the clock when silent
+std::uint64_t silentstart = 0;  // monotonicns
+
+bool audiowanted() {
+    const char* choice = std::getenv("QVG_AUDIO");
+    return !(choice && std::strcmp(choice, "none") == 0);
+}
+
+// Without a device, time alone moves the samples on.
+void catchup() {
+    if (output != Output::silent) return;
+    const std::uint64_t due = (monotonicns() - silentstart) / 1000 * SILENT_RATE / 1000000;
+    if (due > framesdone) mixerskip(mixer, due - framesdone), framesdone = due;
+}
+
+void open() {
+    if (output != Output::unopened) return;
+    static bool registered = (std::atexit(audioclose), true);
+    (void)registered;
+    std::uint32_t rate = 0;
+    framesdone = 0;
+    if (audiowanted() && audiodeviceopen(rate)) {
+        mixerreset(mixer, rate);
+        output = Output::device;
+        audiodevicestart();
+        return;
+    }
+    mixerreset(mixer, SILENT_RATE);
+    silentstart = monotonicns();
+    output = Output::silent;
+}
+
+// Runs f on the mixer with the device held off it.
+template <typename F>
+auto withmixer(F f) {
+    catchup();
+    struct Hold {
+        bool held = output == Output::device;
+        Hold() { if (held) audiodevicelock(); }
+        ~Hold() { if (held) audiodeviceunlock(); }
+    } hold;
+    return f();
+}
+
+}  // namespace
+
+void audiofill(std::int16_t* out, std::uint32_t frames) {
+    mixerrender(mixer, out, frames);
+    framesdone += frames;
+}
+
+void audiospeaker(uint32_t divisor) {
+    if (divisor) open();
+    withmixer([&] { mixerspeaker(mixer, divisor); });
+}
+
+int audioplay(const uint8_t* data, uint32_t length, uint32_t rate) {
+    if (!data || length == 0) return -1;
+    open();
+    return withmixer([&] { return mixerplay(mixer, data, length, rate); });
+}
+
+int audioplaying(void) {
+    return withmixer([] { return mixerplaying(mixer); });
+}
+
+void audiostop(void) {
+    withmixer([] { mixerstop(mixer); });
+}
+
+void audioclose(void) {
+    if (output == Output::device) audiodeviceclose();
+    output = Output::unopened;
+    mixerreset(mixer, SILENT_RATE);
+    framesdone = 0;
+}
+
+uint32_t audiorate(void) { return output == Output::device ? mixer.rate : 0; }
+
+uint64_t audioframes(void) {
+    if (output != Output::device) return 0;
+    return withmixer([] { return framesdone; });
+}
+
+}  // namespace qvg::platform
