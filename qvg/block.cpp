@@ -1,5 +1,5 @@
 // qvg block: a PNG picture as a block file and a palette file.
-#include "formats/bytes.h"
+#include "formats/block.h"
 #include "formats/libraryentries.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
@@ -29,10 +29,9 @@ int run(const Args& arguments) {
     PngPicture png;
     IndexedPicture picture;
     if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
-    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + picture.pixels.size());
-    putle16(block.data(), static_cast<std::uint16_t>(picture.width));
-    putle16(block.data() + 2, static_cast<std::uint16_t>(picture.height));
-    std::copy(picture.pixels.begin(), picture.pixels.end(), block.begin() + BLOCK_HEADER_BYTES);
+    std::vector<std::uint8_t> block(blockbytes(picture.width, picture.height));
+    putblocksize(block.data(), static_cast<std::uint16_t>(picture.width), static_cast<std::uint16_t>(picture.height));
+    std::copy(picture.pixels.begin(), picture.pixels.end(), blockpixels(block.data()));
     // The extensions are added in capitals, as the CEL converter adds them.
     const std::string blockname = out + ".BLK", palettename = out + ".PAL";
     // Both files as one: a failure keeps both old ones.

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "formats/bytes.h"
+#include "formats/block.h"
 #include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
 #include "qvg/toolkit/graphics.h"
@@ -77,16 +77,15 @@ Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
     int ay = clampto(y1, SCREEN_HEIGHT - 1), by = clampto(y2, SCREEN_HEIGHT - 1);
     int width = (ax > bx ? ax - bx : bx - ax) + 1;
     int height = (ay > by ? ay - by : by - ay) + 1;
-    size = static_cast<std::uint32_t>(width * height + BLOCK_HEADER_BYTES);
+    size = static_cast<std::uint32_t>(blockbytes(width, height));
     int left = ax < bx ? ax : bx;
     int top = ay < by ? ay : by;
 
     // Null when size exceeds the memory still free, or the host refuses it.
     auto* block = static_cast<Block*>(heapalloc(size));
     if (!block) return nullptr;
-    putle16(block, static_cast<std::uint16_t>(width));
-    putle16(block + 2, static_cast<std::uint16_t>(height));
-    std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;
+    putblocksize(block, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    std::uint8_t* pixels = blockpixels(block);
     // Before graphicsmode there is no surface to copy from.
     if (!screenbase) {
         std::memset(pixels, 0, size - BLOCK_HEADER_BYTES);
@@ -116,7 +115,7 @@ void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t 
         px = clipleft;
     }
     if (visible <= 0 || last < py) return;
-    const std::uint8_t* src = block + BLOCK_HEADER_BYTES + skip;
+    const std::uint8_t* src = blockpixels(block) + skip;
     std::uint8_t* dst = screenbase + py * SCREEN_WIDTH + px;
     int rows = last - py + 1;
     auto count = static_cast<std::size_t>(visible);
@@ -129,6 +128,6 @@ void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t 
 
 void releaseblock(Block* block) { heapfree(block); }
 
-std::uint16_t blockwidth(const Block* block) { return getle16(block); }
+std::uint16_t blockwidth(const Block* block) { return getblocksize(block).width; }
 
-std::uint16_t blockheight(const Block* block) { return getle16(block + 2); }
+std::uint16_t blockheight(const Block* block) { return getblocksize(block).height; }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/block.h"
 #include "formats/spritefile.h"
 #include "toolkit/blockmemory.h"
 #include "qvg/toolkit/blocks.h"
@@ -69,7 +70,7 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
             return false;
         }
         table[slot] = block;
-        sourceread(source, block + BLOCK_HEADER_BYTES, static_cast<std::uint32_t>(width * height));
+        sourceread(source, blockpixels(block), static_cast<std::uint32_t>(width * height));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/block.h"
 #include "formats/spritefile.h"
 #include "qvg/toolkit/blocks.h"
 #include "toolkit/savefile.h"
@@ -35,8 +36,7 @@ std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, Block* co
         if (!inuse(table, slot)) continue;
         // A sprite's record after its in-use word is its block's bytes.
         const Block* block = table[slot];
-        std::size_t size = BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block);
-        bytes.insert(bytes.end(), block, block + size);
+        bytes.insert(bytes.end(), block, block + blockbytes(block));
     }
     return bytes;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "formats/block.h"
 #include "formats/bytes.h"
 #include "formats/cel.h"
 #include "qvg/formats/image.h"

@@ -74,8 +74,8 @@ bool renderblock(const RenderRequest& request, Picture& picture, std::string& er
     } else {
         videodefaultdac(picture.palette.data());
     }
-    return renderpixels(request, BLOCK_HEADER_BYTES, wordat(request.bytes, request.length, 0),
-                        wordat(request.bytes, request.length, 2), picture, error);
+    const BlockSize size = blocksizein(request.bytes, request.length);
+    return renderpixels(request, BLOCK_HEADER_BYTES, size.width, size.height, picture, error);
 }
 
 bool rendercel(const RenderRequest& request, Picture& picture, std::string& error) {
