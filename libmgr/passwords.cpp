@@ -33,16 +33,14 @@ bool storepassword(std::string_view password) {
     return true;
 }
 
-std::string_view withoutdollar(std::string_view argument) { return argument.empty() ? argument : argument.substr(1); }
-
 }  // namespace
 
-void addpassword(std::string_view argument) {
+void addpassword(std::string_view password) {
     if (passwordexists()) {
         saynothingdone("Cannot add password, already exists.");
         return;
     }
-    if (storepassword(withoutdollar(argument))) say("Password added.");
+    if (storepassword(password)) say("Password added.");
 }
 
 void removepassword() {
@@ -53,10 +51,10 @@ void removepassword() {
     if (storepassword("")) say("Password removed.");
 }
 
-void modifypassword(std::string_view argument) {
+void modifypassword(std::string_view password) {
     if (!passwordexists()) {
         saynothingdone("Cannot modify password, none exists.");
         return;
     }
-    if (storepassword(withoutdollar(argument))) say("Password modified.");
+    if (storepassword(password)) say("Password modified.");
 }
