@@ -32,9 +32,6 @@ void encodeheader(const LibraryHeader& header, std::uint8_t (&raw)[LIBRARY_HEADE
 void decodeentry(const std::uint8_t (&raw)[MEMBER_ENTRY_BYTES], MemberEntry& entry);
 void encodeentry(const MemberEntry& entry, std::uint8_t (&raw)[MEMBER_ENTRY_BYTES]);
 
-// A to z upper-cased; every other byte as it is.
-std::string uppercase(std::string_view text);
-
 // The member name in clear, upper-cased; a namelength over 12 counts as 12.
 std::string unscramblename(const MemberEntry& entry, std::int32_t seed);
 // Sets namelength and the scrambled name (at most 12 characters are kept).

@@ -1,4 +1,5 @@
 #include "formats/memberlookup.h"
+#include "platform/dos/doscase.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@ namespace qvg::formats {
 
 bool lookupname(std::string_view name, std::string& wanted) {
     if (name.find_first_of("/\\:") != std::string_view::npos) return false;
-    wanted = uppercase(name);
+    wanted = platform::dosfolded(name);
     return true;
 }
 

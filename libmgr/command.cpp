@@ -1,12 +1,12 @@
 #include "libmgr/command.h"
 
-#include "formats/libraryentries.h"
+#include "platform/dos/doscase.h"
 
-using namespace qvg::formats;
+using namespace qvg::platform;
 
 Command parsecommand(std::string_view text) {
     const char symbol = text[0];
-    std::string argument = uppercase(text.substr(1));
+    std::string argument = dosfolded(text.substr(1));
     if (argument.starts_with('$')) {
         Operation operation = symbol == '+'   ? Operation::addpassword
                               : symbol == '-' ? Operation::removepassword

@@ -4,6 +4,7 @@
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
+#include "platform/dos/doscase.h"
 
 using namespace qvg::formats;
 using namespace qvg::platform;
@@ -15,7 +16,7 @@ constexpr char NAME[] = "block";
 
 // OUT names both files without extension; a typed .BLK (any case) is dropped.
 std::string stem(const std::string& out) {
-    if (out.size() > 4 && uppercase(std::string_view(out).substr(out.size() - 4)) == ".BLK")
+    if (out.size() > 4 && dosfolded(std::string_view(out).substr(out.size() - 4)) == ".BLK")
         return out.substr(0, out.size() - 4);
     return out;
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "platform/dos/doscase.h"
+
 namespace qvg::platform {
 
 std::string parentof(const std::string& path);
@@ -17,13 +19,5 @@ void ignorefilesizesignal();
 bool writeprotected(const struct stat& st);
 // One write, truncation, flush or rename done: counts down filestopafter.
 void filestep();
-
-// DOS folds only the ASCII letters.
-inline char dosupper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline std::string dosfolded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = dosupper(c);
-    return key;
-}
 
 }  // namespace qvg::platform
