@@ -77,6 +77,7 @@ void waitretrace() { videowaitretrace(); }
 
 void showscreen() {
     windowframes();
+    windowpoll();
     windowshow(SHOW_NEXT_FRAME);
 }
 

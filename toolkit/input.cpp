@@ -11,22 +11,26 @@ int pushkey(uint16_t code) { return keyboardstore(code); }
 
 void mousestate(int16_t* x, int16_t* y, int16_t* buttons) {
     windowmouse(x, y, buttons);
+    windowpoll();
     windowshow(SHOW_AT_POLL);
 }
 
 void mousepointer(int on) { windowpointer(on); }
 
 int mousepresses(int button, int16_t* x, int16_t* y) {
+    windowpoll();
     windowshow(SHOW_AT_POLL);
     return mousebuttontake(button, 1, x, y);
 }
 
 int mousereleases(int button, int16_t* x, int16_t* y) {
+    windowpoll();
     windowshow(SHOW_AT_POLL);
     return mousebuttontake(button, 0, x, y);
 }
 
 int mousewheel(void) {
+    windowpoll();
     windowshow(SHOW_AT_POLL);
     return mousewheeltake();
 }

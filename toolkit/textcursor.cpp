@@ -18,6 +18,7 @@ void cursorwait() {
     int count = 0;
     do {
         ++count;
+        windowpoll();
         windowshow(SHOW_IF_DUE);
         if (keywaiting()) return;
     } while (count < cursorpolls);

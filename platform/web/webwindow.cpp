@@ -16,6 +16,7 @@
 #include "platform/pc/window/shownframe.h"
 #include "platform/pc/video/video.h"
 #include "platform/pc/window/window.h"
+#include "platform/pc/window/windowhost.h"
 
 namespace qvg::platform {
 
@@ -27,8 +28,6 @@ constexpr int PIXELS = WIDTH * HEIGHT;
 constexpr std::uint64_t NO_PERIOD = ~0ull;
 
 bool graphics = false;  // the canvas shows the surface (mode 13h was set)
-bool programframes = false;  // the program marks its frames: polls show none
-std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
 std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
 alignas(16) std::uint32_t rgba[PIXELS];
 
@@ -55,14 +54,6 @@ void convert() {
     dactoxrgb(dac, colours);
     xrgbtoxbgr(colours);
     indexedtoxrgb(videomemory(), PIXELS, colours, rgba);
-}
-
-// The page keeps the time of each frame (convert and put) for measuring.
-void present() {
-    if (!graphics) return;
-    const double started = emscripten_get_now();
-    if (!shownframeunchanged()) convert();
-    pagepresent(rgba, emscripten_get_now() - started);
 }
 
 // The page's events into the key state, the BIOS buffer and the mouse counts.
@@ -97,6 +88,15 @@ void take() {
 
 }  // namespace
 
+bool windowhostshows() { return graphics; }
+
+// The page keeps the time of each frame (convert and put) for measuring.
+void windowhostpresent(bool changed) {
+    const double started = emscripten_get_now();
+    if (changed) convert();
+    pagepresent(rgba, emscripten_get_now() - started);
+}
+
 void windowsetdefault(int) {}
 
 void windowbegin(void) {
@@ -105,39 +105,18 @@ void windowbegin(void) {
         (void)registered;
     }
     graphics = true;
-    shownframeforget();
-    programframes = false;
-    lastperiod = NO_PERIOD;
+    windowforgetframes();
     pagebegin();
 }
 
 // The page keeps the last frame in view once graphics end.
 void windowend(void) {
-    present();
+    windowpresent();
     graphics = false;
 }
 
 // The page is the window, in text mode too: keys come from it alone.
 int windowisopen(void) { return 1; }
-
-void windowshow(int when) {
-    windowpoll();
-    if (!graphics || (when == SHOW_AT_POLL && programframes)) return;
-    std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
-    if (period == lastperiod && when != SHOW_NEXT_FRAME) return;
-    if (shownframeunchanged()) {
-        lastperiod = period;  // this period's frame is the one shown
-        return;
-    }
-    if (period == lastperiod) {
-        sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
-        period = monotonicns() / RETRACE_PERIOD_NS;
-    }
-    present();
-    lastperiod = period;
-}
-
-void windowframes(void) { programframes = true; }
 
 // The page's title, its scale (unless the address gives one) and full screen
 // (which the browser may refuse outside a click or key).
@@ -145,8 +124,6 @@ void windowsettitle(const char* title) { pagesettitle(title && *title ? title : 
 void windowsetscale(int scale) { pagesetscale(scale >= 1 && scale <= 16 ? scale : 0); }
 void windowsetfullscreen(int on) { pagesetfullscreen(on != 0); }
 void windowsetresizable(int) {}
-
-void windowpresent(void) { present(); }
 
 // Once a frame period the browser gets a turn, so that a loop that only polls
 // still lets the page paint and deliver events.

@@ -65,6 +65,7 @@ void look() {
     if (!tickerstarted) startticker();
     const bool terminal = !windowisopen() && isatty(STDIN_FILENO);
     if (windowisopen()) {
+        windowpoll();
         windowshow(SHOW_AT_POLL);
     } else if (terminal) {
         fromterminal = true;
@@ -80,6 +81,7 @@ void look() {
 
 bool keywaiting(void) {
     if (windowisopen()) {
+        windowpoll();
         windowshow(SHOW_AT_POLL);
         return keybufferwaiting();
     }
@@ -92,6 +94,7 @@ uint16_t keyboardread(void) {
     for (;;) {
         if (keybuffertake(&code)) return code;
         if (windowisopen()) {
+            windowpoll();
             windowshow(SHOW_NEXT_FRAME);
             windowwait();
         } else if (terminalreadkey(&code)) {

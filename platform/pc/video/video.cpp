@@ -101,6 +101,7 @@ std::uint64_t retraceend(std::uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1)
 void videowaitretrace() {
     sleepuntilns(retraceend(monotonicns()));
     windowframes();
+    windowpoll();
     windowshow(SHOW_IF_DUE);
 }
 

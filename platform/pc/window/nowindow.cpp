@@ -1,6 +1,7 @@
 // The host without a window (the browser viewer, where the page shows the
 // pictures): every window call is answered as when no window could open.
 #include "platform/pc/window/window.h"
+#include "platform/pc/window/windowhost.h"
 
 namespace qvg::platform {
 
@@ -8,13 +9,12 @@ void windowsetdefault(int) {}
 void windowbegin(void) {}
 void windowend(void) {}
 int windowisopen(void) { return 0; }
-void windowshow(int) {}
-void windowframes(void) {}
+bool windowhostshows() { return false; }
+void windowhostpresent(bool) {}
 void windowsettitle(const char*) {}
 void windowsetscale(int) {}
 void windowsetfullscreen(int) {}
 void windowsetresizable(int) {}
-void windowpresent(void) {}
 void windowpoll(void) {}
 void windowwait(void) {}
 

@@ -30,8 +30,8 @@ void windowend(void);    // mode 3: shows the last frame and closes the window
 int windowisopen(void);
 
 // Presenting the surface through the DAC. Frames are those of the simulated
-// 70 Hz retrace: at most one is presented per frame period. Every call takes
-// the window's pending events first.
+// 70 Hz retrace: at most one is presented per frame period. Presenting takes
+// no events: a caller that polls calls windowpoll first.
 enum {
     SHOW_AT_POLL,    // as SHOW_IF_DUE until windowframes, then never
     SHOW_IF_DUE,     // unless one was presented in this frame period

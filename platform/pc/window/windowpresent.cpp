@@ -1,10 +1,11 @@
 // Presenting: the surface converted through the DAC into the streaming
-// texture, scaled by whole numbers and letterboxed in black; at most one
-// frame per period of the simulated 70 Hz retrace.
+// texture, scaled by whole numbers and letterboxed in black. When is the
+// frame pacing's (framepacing.cpp).
 #include "platform/pc/video/dacpixels.h"
 #include "platform/pc/window/shownframe.h"
 #include "platform/pc/video/video.h"
 #include "platform/pc/window/window.h"
+#include "platform/pc/window/windowhost.h"
 #include "platform/pc/window/windowsdl.h"
 
 namespace qvg::platform {
@@ -12,11 +13,6 @@ namespace qvg::platform {
 using namespace windowsdl;
 
 namespace {
-
-constexpr std::uint64_t NO_PERIOD = ~0ull;
-
-bool programframes = false;  // the program marks its frames: polls show none
-std::uint64_t lastperiod = NO_PERIOD;
 
 // The surface through the DAC into the texture.
 void convert() {
@@ -59,37 +55,14 @@ void renderframe() {
     SDL_RenderPresent(renderer);
 }
 
-void forgetframe() {
-    shownframeforget();
-    programframes = false;
-    lastperiod = NO_PERIOD;
-}
+void forgetframe() { windowforgetframes(); }
 
 }  // namespace windowsdl
 
-void windowframes(void) { programframes = true; }
+bool windowhostshows() { return window != nullptr; }
 
-void windowshow(int when) {
-    windowpoll();
-    if (!window || (when == SHOW_AT_POLL && programframes)) return;
-    std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
-    if (period == lastperiod && when != SHOW_NEXT_FRAME) return;  // the cheap test first: polls come often
-    if (shownframeunchanged()) {
-        lastperiod = period;  // this period's frame is the one shown: a later poll in it shows nothing
-        return;
-    }
-    if (period == lastperiod) {
-        sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
-        period = monotonicns() / RETRACE_PERIOD_NS;
-    }
-    convert();
-    renderframe();
-    lastperiod = period;
-}
-
-void windowpresent(void) {
-    if (!window) return;
-    if (!shownframeunchanged()) convert();
+void windowhostpresent(bool changed) {
+    if (changed) convert();
     renderframe();
 }
 
