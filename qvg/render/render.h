@@ -10,10 +10,10 @@
 // - The same bytes and options always give the same picture, pixel for pixel;
 //   `qvg show` writes exactly this picture as an indexed PNG (formats/indexedpng.h,
 //   6-bit values scaled as savescreen scales them).
-// - Labels are drawn with the toolkit's own text (the ROM font and drawchar),
-//   and sprite files read with its own loader; the toolkit state both use (the
-//   surface pointer, the text and clip state, the sprite flags, the DAC) is put
-//   back afterwards. Not for use from several threads at once.
+// - Labels are drawn with the toolkit's own text (the ROM font and drawchar's
+//   glyphs) on surfaces of their own, and sprite files read with its own
+//   loader; the toolkit state the loader uses (the sprite flags) is put back
+//   afterwards. Not for use from several threads at once, for that loader.
 //
 // Sources: qvg/render*.cpp, qvg/kinds.cpp, qvg/labels.cpp, qvg/librarybytes.cpp,
 // qvg/facts.cpp, qvg/spriteload.cpp (target qvgrender). They use formats_layouts, the toolkit's
