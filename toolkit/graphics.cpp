@@ -20,6 +20,7 @@ std::int16_t clipbottom = 0;
 void graphicsmode() {
     screenbase = videomemory();
     videosetmode(VIDEO_MODE_GRAPHICS);
+    windowbegin();
     clipleft = 0;
     cliptop = 0;
     clipright = SCREEN_WIDTH - 1;
@@ -30,7 +31,10 @@ void graphicsmode() {
     textgrid = 0;
 }
 
-void textmode() { videosetmode(VIDEO_MODE_TEXT); }
+void textmode() {
+    videosetmode(VIDEO_MODE_TEXT);
+    windowend();
+}
 
 void clearscreen(std::int16_t colour) { std::memset(screenbase, colour & 0xFF, SCREEN_BYTES); }
 
@@ -73,7 +77,13 @@ void getdacrange(std::int16_t first, std::int16_t last, std::uint8_t* table) {
     videogetdacblock(first, last - first + 1, table);
 }
 
-void waitretrace() { videowaitretrace(); }
+// The window shows the frame the retrace ends.
+void waitretrace() {
+    videowaitretrace();
+    windowframes();
+    windowpoll();
+    windowshow(SHOW_IF_DUE);
+}
 
 void showscreen() {
     windowframes();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/pc/clock/clock.h"
-#include "platform/pc/window/window.h"
 
 namespace qvg::platform {
 
@@ -72,10 +71,8 @@ void videosetmode(int newmode) {
         videodefaultdac(dac);
         mode = newmode;
         clockstartretraces();
-        windowbegin();
     } else if (newmode == VIDEO_MODE_TEXT) {
         mode = newmode;
-        windowend();
     }
 }
 
@@ -100,9 +97,6 @@ std::uint64_t retraceend(std::uint64_t ns) { return (ns / RETRACE_PERIOD_NS + 1)
 
 void videowaitretrace() {
     sleepuntilns(retraceend(monotonicns()));
-    windowframes();
-    windowpoll();
-    windowshow(SHOW_IF_DUE);
 }
 
 }  // namespace qvg::platform

@@ -19,9 +19,9 @@ constexpr int DAC_REGISTERS = 256;
 std::uint8_t* videomemory();
 
 // Interrupt 10h function 00h. Mode 13h clears video memory, loads the BIOS's
-// default 256-colour DAC table and opens the host's window when there is to
-// be one (platform/pc/window/window.h); mode 3 ends graphics and closes it. Any other
-// mode is ignored.
+// default 256-colour DAC table and starts the retrace count again; mode 3
+// ends graphics. Any other mode is ignored. (The host's window follows the
+// mode: the toolkit opens and closes it, platform/pc/window/window.h.)
 void videosetmode(int mode);
 int videomode();  // the mode last set; 3, as DOS leaves it, at start
 // The 256 registers mode 13h loads (red, green, blue, 6 bits each) into the
@@ -45,7 +45,7 @@ std::uint64_t retraceend(std::uint64_t monotonicns);
 
 // Returns just after the current retrace ends, or the next one if none is in
 // progress, sleeping rather than reading the port in a loop (the result is
-// the same: the signal is the clock's). The window then shows the frame.
+// the same: the signal is the clock's).
 void videowaitretrace();
 
 }  // namespace qvg::platform
