@@ -5,8 +5,6 @@
 
 #include "platform/dos/dosfile.h"
 
-using namespace qvg::platform;
-
 constexpr std::uint32_t BUFFER_BYTES = 5120;
 
 // The program's whole state.

@@ -6,8 +6,6 @@
 #include "qvg/formats/image.h"
 #include "qvg/toolkit/blocks.h"
 
-using namespace qvg::formats;
-
 struct LibraryScene {
     Palette palette{};
     SpriteTable sprites{};

@@ -9,8 +9,6 @@
 
 #include "platform/dos/dosfile.h"
 
-using namespace qvg::platform;
-
 struct IndexedMember {
     std::string name;  // unscrambled, upper case
     std::uint16_t status = 0;

@@ -7,8 +7,6 @@
 
 #include "platform/dos/dosfile.h"
 
-using namespace qvg::platform;
-
 // The member name of a file pathname: no drive or directory, the name part
 // cut to 8 characters and the extension (from the first dot) to 4.
 std::string membername(std::string_view pathname);

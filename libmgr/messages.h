@@ -5,8 +5,6 @@
 
 #include "formats/listing.h"  // printable
 
-using namespace qvg::formats;
-
 // One line on the console, control bytes shown as '?'. On a terminal it is
 // written at once; elsewhere lines are gathered into few writes until
 // flushsaid, which the run calls before it waits and at its end.

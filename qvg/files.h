@@ -10,8 +10,6 @@
 #include "qvg/platform/dos/filehandle.h"
 #include "toolkit/savefile.h"
 
-using namespace qvg::toolkit;
-
 // Files larger than this are refused rather than read whole.
 constexpr std::uint64_t MAX_INPUT_BYTES = std::uint64_t{1} << 30;
 
@@ -47,4 +45,4 @@ std::string palettebeside(const std::string& blockname);
 // standard output). The exit status: 0 written, 1 failed with every old
 // file as it was, 2 written but not confirmed by the disk; error says which
 // file and what happened.
-int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::string& error);
+int writeoutputs(const std::vector<qvg::toolkit::SaveItem>& files, std::string& failed, std::string& error);

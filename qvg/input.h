@@ -8,8 +8,6 @@
 #include "qvg/options.h"
 #include "qvg/render/render.h"
 
-using namespace qvg::formats;
-
 struct Input {
     std::string name;     // as the user wrote it, for messages
     std::string library;  // empty for a loose file

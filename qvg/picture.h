@@ -5,8 +5,6 @@
 #include "qvg/input.h"
 #include "qvg/render/render.h"
 
-using namespace qvg::formats;
-
 // Reads the operand and draws it (--as, --palette, --password, --scale).
 // False after the error line has gone to standard error.
 bool pictureof(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input,

@@ -10,8 +10,6 @@
 #include "qvg/import/glyphs.h"
 #include "qvg/import/pngread.h"
 
-using namespace qvg::formats;
-
 // The PNG text chunk that records a grid's cell and glyph sizes.
 constexpr char GLYPH_RECORD_KEY[] = "Glyph sizes";
 constexpr int GRID_COLUMNS = 16;

@@ -7,8 +7,6 @@
 
 #include "qvg/import/glyphs.h"
 
-using namespace qvg::formats;
-
 // Codes 0..127 as the PC's characters, looked up by Unicode code point. Every
 // glyph the font has is as high as the line that holds all their ink (the
 // highest above the baseline to the lowest below) and as wide as its advance (wider where the ink reaches further right); a code the

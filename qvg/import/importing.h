@@ -12,8 +12,6 @@
 #include "qvg/render/sizetext.h"
 #include "qvg/toolkit/blocks.h"
 
-using namespace qvg::toolkit;
-
 // The options of the colour rules, for a subcommand's KnownOptions.
 #define COLOUR_VALUED_OPTIONS "--palette", "--key"
 #define COLOUR_FLAG_OPTIONS "--dither"
@@ -44,7 +42,7 @@ int savepng(const char* subcommand, const std::string& name, const IndexedPictur
              const std::string& text);
 // Files written as one, whole or not at all; the exit status: 0, 1 failed
 // (old files kept), 2 written but not confirmed by the disk.
-int saveoutputs(const char* subcommand, const std::vector<SaveItem>& files);
+int saveoutputs(const char* subcommand, const std::vector<qvg::toolkit::SaveItem>& files);
 // --cell WxH (1 to limit each) into width and height; 0 and 0 when absent.
 bool celloption(const char* subcommand, const ParsedArgs& args, int limit, int& width, int& height);
 

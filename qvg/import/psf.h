@@ -8,8 +8,6 @@
 
 #include "qvg/import/glyphs.h"
 
-using namespace qvg::formats;
-
 // The most a compressed console font may unpack to.
 constexpr std::size_t PSF_MAX_BYTES = 16u << 20;
 // The most code points a Unicode table may list (all of its glyphs together);

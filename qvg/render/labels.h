@@ -8,8 +8,6 @@
 #include "formats/font.h"
 #include "qvg/render/render.h"
 
-using namespace qvg::formats;
-
 // Draws the glyph of code at (x, y), at most maxwidth x maxheight of it, set
 // pixels in colour; font null is the 8 x 8 ROM set. Returns the advance.
 int stampglyph(Picture& picture, int x, int y, int code, const FontImage* font, std::uint8_t colour, int maxwidth,

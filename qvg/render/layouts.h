@@ -10,8 +10,6 @@
 #include "qvg/formats/image.h"
 #include "formats/spritefile.h"
 
-using namespace qvg::formats;
-
 inline std::uint16_t wordat(const std::uint8_t* bytes, std::size_t length, std::size_t at) {
-    return at + 2 <= length ? getle16(bytes + at) : 0;
+    return at + 2 <= length ? qvg::formats::getle16(bytes + at) : 0;
 }

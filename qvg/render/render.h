@@ -28,8 +28,6 @@
 #include "qvg/formats/image.h"
 #include "formats/librarymemory.h"
 
-using namespace qvg::formats;
-
 enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound };
 
 // "sprites", "font", "block", "palette", "cel", "library", "sound" ("unknown" for unknown).

@@ -6,8 +6,6 @@
 
 #include "qvg/render/render.h"
 
-using namespace qvg::formats;
-
 bool rendersprites(const RenderRequest& request, Picture& picture, std::string& error);
 bool renderfont(const RenderRequest& request, Picture& picture, std::string& error);
 bool renderblock(const RenderRequest& request, Picture& picture, std::string& error);

@@ -10,8 +10,6 @@
 #include "platform/pc/video/video.h"
 #include "qvg/toolkit/blocks.h"
 
-using namespace qvg::platform;
-
 struct SpriteLoad {
     SpriteTable table{};
     Palette palette{};
@@ -25,5 +23,5 @@ struct SpriteLoad {
 private:
     std::uint16_t savedinuse[SPRITE_SLOTS];
     std::int16_t savedcount;
-    std::uint8_t saveddac[DAC_REGISTERS * 3];
+    std::uint8_t saveddac[qvg::platform::DAC_REGISTERS * 3];
 };

@@ -6,8 +6,6 @@
 
 #include "qvg/render/render.h"
 
-using namespace qvg::formats;
-
 struct Viewport {
     int x = 0;  // the picture pixel shown at the screen's top-left corner
     int y = 0;

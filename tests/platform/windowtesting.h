@@ -15,8 +15,6 @@
 #include "tests/support/xserver.h"
 #include "qvg/toolkit/graphics.h"
 
-using namespace qvg::platform;
-
 inline const std::string TITLE = "window_tests";
 
 // A scene of many colours and a palette with every register different.
@@ -38,6 +36,7 @@ inline void setpalette(int seed) {
 inline std::uint32_t dacrgb(std::uint8_t index) {
     std::uint8_t rgb[3];
     getdacrange(index, index, rgb);
+    using qvg::platform::dac6to8;
     return static_cast<std::uint32_t>(dac6to8(rgb[0])) << 16 | dac6to8(rgb[1]) << 8 | dac6to8(rgb[2]);
 }
 

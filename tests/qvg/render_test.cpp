@@ -12,6 +12,8 @@
 #include "qvg/toolkit/graphics.h"
 #include "qvg/toolkit/text.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 std::string goldenpath(const std::string& name) { return std::string(QVG_GOLDEN_DIR) + "/" + name + ".png"; }
@@ -248,8 +250,6 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 }  // namespace
 
 #include "qvg/render/viewport.h"
-
-using namespace qvg::formats;
 
 namespace {
 
