@@ -23,13 +23,14 @@ std::string stem(const std::string& out) {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
     const std::string& in = args.operands[0];
     const std::string out = stem(args.operands[1]);
     PngPicture png;
     IndexedPicture picture;
-    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
+    if (Failure failure; !importpicture(failure, in, args, BLOCK_LIMIT, png, picture)) return report(NAME, failure);
     std::vector<std::uint8_t> block(blockbytes(picture.width, picture.height));
     putblocksize(block.data(), static_cast<std::uint16_t>(picture.width), static_cast<std::uint16_t>(picture.height));
     std::copy(picture.pixels.begin(), picture.pixels.end(), blockpixels(block.data()));

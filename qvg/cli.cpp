@@ -73,6 +73,15 @@ int failfile(std::string_view subcommand, std::string_view file, std::string_vie
     return fail(subcommand, std::string(file) + ": " + std::string(what));
 }
 
+bool failwith(Failure& failure, std::string file, std::string reason) {
+    failure = {std::move(file), std::move(reason)};
+    return false;
+}
+
+int report(std::string_view subcommand, const Failure& failure) {
+    return failure.file.empty() ? fail(subcommand, failure.reason) : failfile(subcommand, failure.file, failure.reason);
+}
+
 int qvgmain(int argc, char** argv) {
     Args args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     if (args.empty()) {

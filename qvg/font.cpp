@@ -48,7 +48,8 @@ int fromgrid(const std::string& in, const std::string& out, const std::vector<st
              const ParsedArgs& args) {
     if (rejectoptions(args, {"--size"}, "a PNG grid")) return 1;
     GridOptions options;
-    if (!celloption(NAME, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight))
+        return report(NAME, failure);
     if (args.has("--spacing") && !parsenumber(args.value("--spacing"), 0, GLYPH_MAX_SIZE, options.spacing))
         return fail(NAME, "--spacing takes a number from 0 to 64, not " + args.value("--spacing"));
     options.fixed = args.has("--fixed");
@@ -67,7 +68,8 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
            const ParsedArgs& args) {
     if (rejectoptions(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
     int cellwidth = 0, cellheight = 0;
-    if (!celloption(NAME, args, GLYPH_MAX_SIZE, cellwidth, cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, GLYPH_MAX_SIZE, cellwidth, cellheight))
+        return report(NAME, failure);
     IndexedPicture grid;
     std::string record, error;
     if (!drawgrid(fontimage(bytes), cellwidth, cellheight, grid, record, error)) return failfile(NAME, in, error);
@@ -107,7 +109,8 @@ int fromfont(const std::string& in, const std::string& out, const std::vector<st
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];

@@ -11,13 +11,14 @@ namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions("info", arguments, {{"--as", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("info", arguments, {{"--as", "--password"}, {}}, args, failure))
+        return report("info", failure);
     if (args.operands.empty()) return fail("info", "give at least one FILE (see qvg help info)");
     int status = 0;
     for (const std::string& operand : args.operands) {
         Input input;
-        if (!loadinput("info", operand, args, input)) {
-            status = 1;
+        if (Failure failure; !loadinput(failure, operand, args, input)) {
+            status = report("info", failure);
             continue;
         }
         if (args.operands.size() > 1) std::printf("%s:\n", printable(operand).c_str());

@@ -17,6 +17,6 @@ struct Input {
     std::vector<std::uint8_t> palette;  // for a block: --palette, the .PAL beside it, or empty
 };
 
-// Reads the operand, --as, --password and --palette. False after the error
-// line has gone to standard error (subcommand names the caller).
-bool loadinput(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input);
+// Reads the operand, --as, --password and --palette. False with failure set
+// (the file it is about, and why); nothing is printed.
+bool loadinput(Failure& failure, const std::string& operand, const ParsedArgs& args, Input& input);

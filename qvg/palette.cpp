@@ -11,16 +11,16 @@ constexpr char NAME[] = "palette";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{"--key"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--key"}, {}}, args, failure)) return report(NAME, failure);
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
     Palette unused{};
     ColourOptions colours;
-    if (!colouroptions(NAME, args, unused, colours)) return 1;
+    if (Failure failure; !colouroptions(failure, args, unused, colours)) return report(NAME, failure);
     std::vector<std::vector<std::uint8_t>> pictures;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         PngPicture png;
-        if (!loadpng(NAME, args.operands[i], png)) return 1;
+        if (Failure failure; !loadpng(failure, args.operands[i], png)) return report(NAME, failure);
         pictures.push_back(rgbaof(png, colours));
     }
     Palette palette{};

@@ -13,11 +13,12 @@ namespace {
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseoptions("show", arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("show", arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args, failure))
+        return report("show", failure);
     if (args.operands.size() != 1) return fail("show", "give one FILE (see qvg help show)");
     Picture picture;
     Input input;
-    if (!pictureof("show", args.operands[0], args, input, picture)) return 1;
+    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) return report("show", failure);
     std::string out = args.value("-o", args.value("--output"));
     if (out.empty()) out = defaultpngname(input);
     std::vector<std::uint8_t> png;

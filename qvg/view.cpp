@@ -32,11 +32,12 @@ bool endsview(std::uint16_t key) {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions("view", arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("view", arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args, failure))
+        return report("view", failure);
     if (args.operands.size() != 1) return fail("view", "give one FILE (see qvg help view)");
     Picture picture;
     Input input;
-    if (!pictureof("view", args.operands[0], args, input, picture)) return 1;
+    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) return report("view", failure);
     graphicsmode();
     if (!windowisopen()) {
         textmode();
