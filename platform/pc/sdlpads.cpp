@@ -36,7 +36,10 @@ void added(int device) {
         return;
     }
     opened[slot] = {controller, id};
-    padconnect(slot);
+    padconnect(slot);  // what it holds as it comes is pressed now
+    for (int button = 0; button < PAD_BUTTON_COUNT; ++button)
+        if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)))
+            padbutton(slot, button, true);
     for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis)
         padaxis(slot, axis, SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis)));
 }

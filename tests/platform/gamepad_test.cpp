@@ -1,0 +1,156 @@
+// The pads and the game port against SDL's virtual joysticks: a plain
+// joystick that a game-controller mapping of the test's own makes a pad, its
+// buttons and axes set by the test as a pad's driver would.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolkit/gamepad.h"
+
+namespace {
+
+// The joystick's button 0 is the pad's B and 1 its A, so that a reading
+// through the mapping shows.
+const char* const LAYOUT =
+    "Test pad,a:b1,b:b0,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,leftshoulder:b9,"
+    "rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,"
+    "lefttrigger:a4,righttrigger:a5,";
+enum { JOY_B = 0, JOY_A = 1, JOY_X = 2, JOY_DPRIGHT = 14, JOY_LEFTX = 0, JOY_LEFTY = 1 };
+
+int attach() { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 15, 0); }
+
+// A pad plugged in for the length of a scope (or until unplug).
+class VirtualPad {
+public:
+    VirtualPad() {
+        gamepadcount();  // the toolkit's pads start: SDL's joysticks with them
+        static const bool mapped = [] {
+            const int device = attach();
+            char guid[33];
+            SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
+            SDL_JoystickDetachVirtual(device);
+            for (int i = 4; i < 8; ++i) guid[i] = '0';  // a mapping matches any name's check sum
+            return SDL_GameControllerAddMapping((std::string(guid) + "," + LAYOUT).c_str()) >= 0;
+        }();
+        EXPECT_TRUE(mapped) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(attach());
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+        id_ = SDL_JoystickInstanceID(joystick_);
+        gamepadcount();  // the toolkit takes the news
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    void button(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down); }
+    void axis(int axis, int value) { SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value)); }
+    void unplug() {
+        if (!joystick_) return;
+        for (int device = 0; device < SDL_NumJoysticks(); ++device)
+            if (SDL_JoystickGetDeviceInstanceID(device) == id_) SDL_JoystickDetachVirtual(device);
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        gamepadcount();  // the toolkit takes the news
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+TEST(Gamepad, APlugInIsAPadWhoseButtonsReadThroughItsMapping) {
+    ASSERT_EQ(gamepadcount(), 0);
+    VirtualPad pad;
+    EXPECT_EQ(gamepadcount(), 1);
+    EXPECT_TRUE(gamepadconnected(0));
+    EXPECT_FALSE(gamepadconnected(1));
+    pad.button(JOY_A, true);
+    pad.button(JOY_X, true);
+    EXPECT_TRUE(gamepaddown(0, PAD_A));
+    EXPECT_TRUE(gamepaddown(0, PAD_X));
+    EXPECT_FALSE(gamepaddown(0, PAD_B));
+    EXPECT_EQ(joystickbuttons(), 1);  // stick A's button 1; X is no game-port button
+    pad.button(JOY_B, true);
+    EXPECT_TRUE(gamepaddown(0, PAD_B));
+    EXPECT_EQ(joystickbuttons(), 3);
+    pad.button(JOY_A, false);
+    EXPECT_FALSE(gamepaddown(0, PAD_A));
+    EXPECT_TRUE(gamepaddown(0, PAD_X));
+    EXPECT_EQ(joystickbuttons(), 2);
+    for (int outside : {-1, static_cast<int>(PAD_BUTTONS)}) EXPECT_FALSE(gamepaddown(0, outside));
+    EXPECT_FALSE(gamepaddown(GAMEPAD_MAX, PAD_A));
+}
+
+TEST(Gamepad, APressBetweenTwoLooksIsCountedOnceHeldOrLetGo) {
+    VirtualPad pad;
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 0);
+    pad.button(JOY_A, true);
+    gamepaddown(0, PAD_Y);  // a look at another button sees the press go by
+    pad.button(JOY_A, false);
+    gamepaddown(0, PAD_Y);
+    EXPECT_FALSE(gamepaddown(0, PAD_A));
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 1);
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 0);
+    pad.button(JOY_A, true);
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 1);
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 0);  // still held: no new press
+    EXPECT_TRUE(gamepaddown(0, PAD_A));
+}
+
+TEST(Gamepad, AxesReadZeroInsideTheDeadZoneAndAsThePadGivesThemBeyond) {
+    VirtualPad pad;
+    struct Case {
+        int value, axis, x;  // x: stick A's game-port position
+    } cases[] = {
+        {0, 0, 208},         {GAMEPAD_DEADZONE, 0, 208}, {-GAMEPAD_DEADZONE, 0, 208},
+        {8001, 8001, 258},   {-8001, -8001, 157},        {32767, 32767, JOYSTICK_RANGE},
+        {-32768, -32768, 0}, {20000, 20000, 334},
+    };
+    for (const Case& c : cases) {
+        pad.axis(JOY_LEFTX, c.value);
+        EXPECT_EQ(gamepadaxis(0, PAD_LEFTX), c.axis) << c.value;
+        int16_t x = -1, y = -1;
+        EXPECT_EQ(joystickposition(JOYSTICK_A, &x, &y), 1);
+        EXPECT_EQ(x, c.x) << c.value;
+        EXPECT_EQ(y, 208) << c.value;
+    }
+    pad.axis(JOY_LEFTY, -20000);
+    EXPECT_EQ(gamepadaxis(0, PAD_LEFTY), -20000);
+    EXPECT_EQ(gamepadaxis(0, PAD_LEFTX), 20000);
+    // The d-pad steers the game port's stick while the stick rests.
+    pad.axis(JOY_LEFTX, 100);
+    pad.axis(JOY_LEFTY, 0);
+    pad.button(JOY_DPRIGHT, true);
+    int16_t x = -1, y = -1;
+    joystickposition(JOYSTICK_A, &x, &y);
+    EXPECT_EQ(x, JOYSTICK_RANGE);
+    EXPECT_EQ(y, 208);
+    // Stick B has no pad.
+    EXPECT_EQ(joystickposition(JOYSTICK_B, &x, &y), 0);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(Gamepad, UnpluggedWhileHeldReadsReleased) {
+    VirtualPad pad;
+    pad.button(JOY_A, true);
+    pad.axis(JOY_LEFTX, 30000);
+    ASSERT_TRUE(gamepaddown(0, PAD_A));
+    ASSERT_EQ(gamepadaxis(0, PAD_LEFTX), 30000);
+    pad.unplug();
+    EXPECT_EQ(gamepadcount(), 0);
+    EXPECT_FALSE(gamepaddown(0, PAD_A));
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 0);
+    EXPECT_EQ(gamepadaxis(0, PAD_LEFTX), 0);
+    EXPECT_EQ(joystickbuttons(), 0);
+    int16_t x = -1, y = -1;
+    EXPECT_EQ(joystickposition(JOYSTICK_A, &x, &y), 0);
+    EXPECT_EQ(x, 0);
+    // Plugged in again, it is pad 0 with nothing held.
+    VirtualPad again;
+    EXPECT_TRUE(gamepadconnected(0));
+    EXPECT_FALSE(gamepaddown(0, PAD_A));
+}
+
+}  // namespace
