@@ -42,5 +42,9 @@ int joystickbuttons(void) {
 
 int joystickposition(int stick, int16_t* x, int16_t* y) {
     pads::padlook();
-    return pads::gameportposition(stick, x, y);
+    std::int16_t across = 0, down = 0;
+    const bool there = pads::gameportposition(stick, &across, &down);
+    if (x) *x = across;  // either may be NULL, for a program that needs one
+    if (y) *y = down;
+    return there;
 }

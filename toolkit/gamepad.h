@@ -29,7 +29,7 @@
 // 250 kOhm stick: 0 (left, up) to JOYSTICK_RANGE 416 (0x1A0; right, down),
 // 208 at rest; the left stick, or the d-pad while the stick is at rest. It
 // returns 1, or 0 with 0, 0 when no pad is there (as the BIOS read a port with
-// no stick).
+// no stick); x or y may be NULL.
 #include "platform/capi.h"
 
 QVG_BEGIN_C
