@@ -27,14 +27,11 @@ int slotof(SDL_JoystickID id) {
 
 void added(int device) {
     const int slot = padfreeslot();
-    if (slot < 0) return;  // more pads than slots: the later ones wait for a free one
+    if (slot < 0) return;  // more pads than slots: this one waits for a free one (removed)
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+    if (slotof(id) >= 0) return;  // told twice (there at the start, and added)
     SDL_GameController* controller = SDL_GameControllerOpen(device);
     if (!controller) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    if (slotof(id) >= 0) {  // told twice (there at the start, and added)
-        SDL_GameControllerClose(controller);
-        return;
-    }
     opened[slot] = {controller, id};
     padconnect(slot);  // what it holds as it comes is pressed now
     for (int button = 0; button < PAD_BUTTON_COUNT; ++button)
@@ -50,6 +47,8 @@ void removed(SDL_JoystickID id) {
     SDL_GameControllerClose(opened[slot].controller);
     opened[slot] = {};
     paddisconnect(slot);
+    for (int device = 0; device < SDL_NumJoysticks(); ++device)  // one that waited takes the slot
+        if (SDL_IsGameController(device) && SDL_JoystickGetDeviceInstanceID(device) != id) added(device);
 }
 
 void start() {

@@ -153,4 +153,16 @@ TEST(Gamepad, UnpluggedWhileHeldReadsReleased) {
     EXPECT_FALSE(gamepaddown(0, PAD_A));
 }
 
+TEST(Gamepad, APadBeyondTheMostWaitsForAFreeNumber) {
+    VirtualPad first;
+    VirtualPad others[GAMEPAD_MAX - 1];
+    VirtualPad waiting;
+    EXPECT_EQ(gamepadcount(), GAMEPAD_MAX);
+    waiting.button(JOY_X, true);
+    first.unplug();
+    EXPECT_EQ(gamepadcount(), GAMEPAD_MAX);
+    EXPECT_TRUE(gamepaddown(0, PAD_X));  // the one that waited, in the number set free
+    EXPECT_FALSE(gamepaddown(1, PAD_X));
+}
+
 }  // namespace
