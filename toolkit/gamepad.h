@@ -5,9 +5,9 @@
 // database on the desktop, so that common pads work as they are; the page's
 // Gamepad API in a browser). They may come and go while the program runs: a
 // pad keeps its number, 0 to GAMEPAD_MAX - 1, while it is there; the next to
-// arrive takes the lowest free number (one more than GAMEPAD_MAX waits for one). A number with no pad (one that went
-// away, even with buttons held) reads as released: nothing down, nothing
-// pressed, axes 0. Each call is a poll, as the keyboard's are (see
+// arrive takes the lowest free number (a fifth waits for one). A number with
+// no pad (one that went away, even with buttons held) reads as released:
+// nothing down, nothing pressed, axes 0. Each call is a poll, as the keyboard's are (see
 // toolkit/input.h).
 //
 // gamepaddown is 1 while the button is down; gamepadpressed gives its presses
