@@ -7,8 +7,9 @@
 // pad keeps its number, 0 to GAMEPAD_MAX - 1, while it is there; the next to
 // arrive takes the lowest free number (a fifth waits for one). A number with
 // no pad (one that went away, even with buttons held) reads as released:
-// nothing down, nothing pressed, axes 0. Each call is a poll, as the
-// keyboard's are (see toolkit/input.h).
+// nothing down, nothing pressed, axes 0. While the window lacks the focus a
+// pad's presses are not its (releases still come). Each call is a poll, as
+// the keyboard's are (see toolkit/input.h).
 //
 // gamepaddown is 1 while the button is down; gamepadpressed gives its presses
 // since the last gamepadpressed for it (then the count starts again at 0), as
