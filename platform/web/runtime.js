@@ -116,7 +116,12 @@
   const PAD_FIELDS = 8;
   const stick = (v) => Math.max(-32768, Math.min(32767, Math.round((v || 0) * (v < 0 ? 32768 : 32767))));
   page.pads = (heap32, fields, count) => {
-    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let pads = [];
+    try {
+      pads = (navigator.getGamepads && navigator.getGamepads()) || [];
+    } catch (e) {
+      // A page the browser gives no pads (not from https or localhost): none.
+    }
     for (let slot = 0; slot < count; ++slot) {
       const at = (fields >> 2) + slot * PAD_FIELDS;
       heap32.fill(0, at, at + PAD_FIELDS);
