@@ -138,6 +138,9 @@ TEST(TerminalKeys, AnUnfinishedSequenceWaitsForMoreUnlessNoneCanCome) {
     // Esc, then what followed it as keys of their own.
     EXPECT_EQ(decodeall("\x1b["), (std::vector<std::uint16_t>{0x011B, 0x1A5B}));
     EXPECT_EQ(decodeall("\x1b\x1b[A"), (std::vector<std::uint16_t>{0x011B, 0x4800}));
+    // A sequence cut off by the next key's Esc gives nothing, and the next key is whole.
+    for (const char* cut : {"\x1b[", "\x1b[1;5", "\x1b[2", "\x1bO", "\x1b[["})
+        EXPECT_EQ(decodeall(std::string(cut) + "\x1b[A"), std::vector<std::uint16_t>{0x4800}) << cut + 1;
 }
 
 TEST(TerminalKeys, KeysTheBiosDoesNotReportAndOtherBytesGiveNothing) {
