@@ -23,7 +23,7 @@ class InputProbePage(browser.PageCase):
     def setUp(self):
         self.browser.driver.get(self.server.url + "inputprobe.html?scale=%d" % SCALE)
         self.seen = 0
-        self.waitfor("ready")
+        self.waitfor("ready", "mouse 160 100 0")  # its first frame: the mouse where a driver's reset puts it
 
     def output(self):
         return self.browser.js("return document.getElementById('output').textContent").splitlines()
