@@ -1,6 +1,7 @@
 #include "qvg/toolkit/input.h"
 
 #include "platform/pc/mouse/mousebuttons.h"
+#include "platform/pc/window/closerequest.h"
 #include "platform/pc/window/window.h"
 
 using namespace qvg::platform;
@@ -33,4 +34,14 @@ int mousewheel(void) {
     windowpoll();
     windowshow(SHOW_AT_POLL);
     return mousewheeltake();
+}
+
+static_assert(KEY_WINDOWCLOSE == qvg::platform::CLOSE_REQUEST_KEY);
+
+void setwindowclose(int mode) { qvg::platform::closeasks(mode == WINDOW_CLOSE_ASKS); }
+
+int windowcloserequested(void) {
+    windowpoll();
+    windowshow(SHOW_AT_POLL);
+    return qvg::platform::closetakerequests();
 }

@@ -3,6 +3,7 @@
 #include "qvg/platform/dos/heap.h"
 #include "qvg/platform/pc/keyboard.h"
 #include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/gamepad.h"
 #include "qvg/toolkit/graphics.h"
 #include "qvg/toolkit/input.h"
 #include "qvg/toolkit/library.h"

@@ -13,6 +13,7 @@
 #include "platform/pc/keyboard/keybuffer.h"
 #include "platform/pc/keyboard/keystate.h"
 #include "platform/pc/keyboard/terminalinput.h"
+#include "platform/pc/window/closerequest.h"
 #include "platform/pc/window/window.h"
 
 using namespace qvg::platform;
@@ -92,7 +93,10 @@ bool keywaiting(void) {
 uint16_t keyboardread(void) {
     uint16_t code = 0;
     for (;;) {
-        if (keybuffertake(&code)) return code;
+        if (keybuffertake(&code)) {
+            if (code == CLOSE_REQUEST_KEY) closekeytaken();
+            return code;
+        }
         if (windowisopen()) {
             windowpoll();
             windowshow(SHOW_NEXT_FRAME);

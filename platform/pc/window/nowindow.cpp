@@ -1,5 +1,6 @@
 // The host without a window (the browser viewer, where the page shows the
 // pictures): every window call is answered as when no window could open.
+#include "platform/pc/gamepad/padstate.h"
 #include "platform/pc/window/window.h"
 #include "platform/pc/window/windowhost.h"
 
@@ -26,5 +27,7 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 
 void windowpointer(int) {}
 void windowsaved(const char*) {}
+
+void padlook() {}  // no pads either
 
 }  // namespace qvg::platform

@@ -1,7 +1,10 @@
-// The window's events: closing, exposing and resizing, keys and the mouse.
+// The window's events: closing, exposing and resizing, keys, the mouse and
+// the pads.
 #include <cstdlib>
 
 #include "platform/pc/keyboard/keystate.h"
+#include "platform/pc/window/closerequest.h"
+#include "platform/pc/window/sdlpads.h"
 #include "platform/pc/window/window.h"
 #include "platform/pc/window/windowsdl.h"
 
@@ -14,7 +17,8 @@ namespace {
 void windowevent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            std::exit(WINDOW_CLOSED_STATUS);
+            qvg::platform::closerequested();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (hasframe()) renderframe();  // the frame last shown, never a newer drawing
@@ -29,8 +33,9 @@ void windowevent(const SDL_WindowEvent& event) {
 
 void handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            std::exit(WINDOW_CLOSED_STATUS);
+        case SDL_QUIT:  // from the system, not the last window's close (see openwindow)
+            qvg::platform::closerequested();
+            break;
         case SDL_WINDOWEVENT:
             windowevent(event.window);
             break;
@@ -44,6 +49,7 @@ void handle(const SDL_Event& event) {
             mouseevent(event);
             break;
         default:
+            qvg::platform::sdlpadevent(event);
             break;
     }
 }
