@@ -53,6 +53,15 @@ uint16_t blockheight(const Block* block);
 int loadspritefile(uint8_t* palette, const char* filename, Block** table);
 void releasesprites(Block** table);
 
+// A block file (4-byte size, then the pixels, as TILESNAP writes it) as a new
+// block, freed with releaseblock; with a library set, its member of that name,
+// as loadspritefile reads one. Null when nothing was loaded: a loose file that
+// cannot be opened (LOAD_NO_FILE), data that is no block of 1..320 x 1..200
+// pixels or holds more bytes than its pixels (LOAD_NOT_BLOCK), or fewer
+// (LOAD_CUT_SHORT); a member that cannot be had ends the program, or in
+// LOAD_RETURNS mode gives null. loaderrorcode and loaderror tell why.
+Block* loadblock(const char* name);
+
 // Writes palette and the slots of table whose flag is 1 as a sprite file that
 // loadspritefile reads back identically (colour values above 63 are stored as
 // 63). The file appears whole or not at all. False when it cannot be written;

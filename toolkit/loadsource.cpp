@@ -1,0 +1,42 @@
+#include "toolkit/loadsource.h"
+
+#include <limits>
+#include <string>
+
+#include "toolkit/library.h"
+#include "toolkit/loadfailure.h"
+
+int openloadsource(const char* name, const char* kind, LoadSource& source) {
+    loadbegins();
+    source = LoadSource{};
+    const std::string given = name ? name : "";
+    if (name && getlibfile()) {
+        int code = openlibmember(name);
+        if (code != LOAD_OK) return code;
+        source.bytes = spritesource(libstream, libmemberlength);
+        source.size = libmemberlength;
+        source.member = true;
+        return LOAD_OK;
+    }
+    FileHandle handle = NOFILE;
+    std::uint64_t length = 0;
+    if (!name || fileopen(given, OpenMode::read, handle) != DOS_OK)
+        return loadfails(LOAD_NO_FILE, std::string("Cannot open ") + kind + " file: " + given);
+    // A file without a length (a pipe) is read to its end.
+    if (filelength(handle, length) != DOS_OK) length = std::numeric_limits<std::uint64_t>::max();
+    source.bytes = spritesource(handle, length);
+    source.size = length;
+    return LOAD_OK;
+}
+
+void closeloadsource(LoadSource& source) {
+    if (source.member) closelibstream();
+    else if (source.bytes.handle != NOFILE) fileclose(source.bytes.handle);
+    source.bytes.handle = NOFILE;
+}
+
+bool readloadsource(LoadSource& source, void* out, std::uint32_t count, const char* kind, const char* name) {
+    if (sourceread(source.bytes, out, count) == count) return true;
+    loadfails(LOAD_CUT_SHORT, std::string("The ") + kind + " file is cut short: " + (name ? name : ""));
+    return false;
+}
