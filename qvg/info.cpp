@@ -1,4 +1,5 @@
 // qvg info: what a file is, its facts and its damage.
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/listing.h"
@@ -15,13 +16,15 @@ int run(const Args& arguments) {
     for (const std::string& operand : args.operands) {
         Input input;
         if (!loadinput("info", operand, args, input)) {
-            status = 1;
+            status = std::max(status, input.failure());
             continue;
         }
         if (args.operands.size() > 1) std::printf("%s:\n", printable(operand).c_str());
         for (const std::string& line : describefile(input.bytes.data(), input.bytes.size(), input.kind, operand,
-                                                        args.value("--password")))
+                                                        args.value("--password"))) {
             std::printf("%s\n", printable(line).c_str());
+            if (line.starts_with("damaged:")) status = 2;
+        }
     }
     return status;
 }
@@ -39,7 +42,9 @@ const Subcommand INFO_COMMAND = {
     "CEL picture's size, a library's members as HOARD lists them, a sound file's\n"
     "(.VOC, .WAV) format, rate and duration; then anything\n"
     "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER. A\n"
-    "protected library's members are listed only with its password.\n"
+    "protected library's members are listed only with its password. The exit\n"
+    "status is 0, 1 when a FILE cannot be read, 2 when one is damaged (a library\n"
+    "cut short is still named a library).\n"
     "\n"
     "Options:\n"
     "  --as KIND     take FILE as KIND: sprites, font, block, palette, cel, library,\n"

@@ -159,8 +159,7 @@ void libraryfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length, s
                         std::to_string(contents.header.mark[1]) + ", not 1 0");
     for (const LibraryMember& member : contents.members)
         if (member.present < member.size)
-            lines.push_back("damaged: member " + member.name + " is cut short: " + std::to_string(member.present) +
-                            " of " + std::to_string(member.size) + " bytes");
+            lines.push_back("damaged: " + cutshortmessage(member.name, member.present, member.size));
     if (contents.headercomplete && contents.walkend < length)
         lines.push_back("damaged: " + std::to_string(length - contents.walkend) +
                         " bytes after the last member that are no whole member entry");

@@ -219,7 +219,7 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 
     Bytes cut(library.begin(), library.end() - 5);
     lines = describefile(cut.data(), cut.size(), FileKind::library, "game.lib");
-    EXPECT_EQ(lines.back(), "damaged: member B.PAL is cut short: 763 of 768 bytes");
+    EXPECT_EQ(lines.back(), "damaged: member B.PAL is cut short, 763 of 768 bytes are there");
 
     // A palette lists every entry, in 6 bits and as the 8-bit colour it shows.
     Bytes palette(768);

@@ -68,10 +68,11 @@ TEST_F(LibraryReader, LoadsFromFilesAndMembersGiveOneCodeForEachReason) {
                                          {"ART.PAL", palettefile(768)},
                                          {"HOT.PAL", palettefile(768, 64)},
                                          {"HIT.WAV", soundfile(90000)},
-                                         {"NOISE.WAV", "RIFF...."},
-                                         {"CUT.BLK", blockfile(3, 2, 6)}});
-    library.resize(library.size() - 3);  // CUT.BLK loses its last three pixels
+                                         {"NOISE.WAV", "RIFF...."}});
     writebytes(lib, library);
+    auto cut = librarybytes(41, "", {{"CUT.BLK", blockfile(3, 2, 6)}, {"PAST.PAL", palettefile(768)}});
+    cut.resize(21 + 19 + 7);  // CUT.BLK loses its last three pixels, PAST.PAL all of itself
+    writebytes(dir.file("CUT.LIB"), cut);
     auto locked = librarybytes(41, "KEY", {{"BG.BLK", blockfile(3, 2, 6)}});
     writebytes(dir.file("LOCKED.LIB"), locked);
     writebytes(dir.file("bg.blk"), tobytes(blockfile(3, 2, 6)));
@@ -105,8 +106,11 @@ TEST_F(LibraryReader, LoadsFromFilesAndMembersGiveOneCodeForEachReason) {
         {block, "ABSENT.LIB", "BG.BLK", 1, "\nCannot find library file: " + dir.file("ABSENT.LIB") + "\n",
          LOAD_NO_LIBRARY, "Cannot find library file: " + dir.file("ABSENT.LIB")},
         // A load that ends the program reads what there is; one that returns refuses it at once.
-        {block, "ART.LIB", "CUT.BLK", 0, "0 4 The block file is cut short: CUT.BLK", LOAD_CUT_SHORT,
-         "member CUT.BLK is cut short: 7 of 10 bytes in library file " + dir.file("ART.LIB")},
+        {block, "CUT.LIB", "CUT.BLK", 0, "0 4 The block file is cut short: CUT.BLK", LOAD_CUT_SHORT,
+         "Library file is damaged: member CUT.BLK is cut short, 7 of 10 bytes are there."},
+        // A member that may lie past the cut is damage too, not a missing member.
+        {palette, "CUT.LIB", "PAST.PAL", 1, "Library file is damaged: member CUT.BLK is cut short, 7 of 10 bytes are there.",
+         LOAD_CUT_SHORT, "Library file is damaged: member CUT.BLK is cut short, 7 of 10 bytes are there."},
         {palette, nullptr, "art.pal", 0, "", LOAD_OK, ""},
         {palette, nullptr, "absent.pal", 0, "", LOAD_NO_FILE, "Cannot open palette file: " + dir.file("absent.pal")},
         {palette, nullptr, "short.pal", 0, "", LOAD_CUT_SHORT,

@@ -65,7 +65,7 @@ TEST_F(ReturningLoads, EachFailureGivesItsCodeAndReasonAndPrintsNothing) {
         {bytes, library, "wrong", "A.TXT", false, 0, LOAD_BAD_PASSWORD, "Incorrect password"},
         {bytes, library, "", "SPRITES.SPR", true, 0, LOAD_BAD_PASSWORD, "Incorrect password"},
         {bytes, cutshort, "", "A.TXT", false, 0, LOAD_CUT_SHORT,
-         "member A.TXT is cut short: 5 of 6 bytes in library file " + path},
+         "Library file is damaged: member A.TXT is cut short, 5 of 6 bytes are there."},
         {bytes, library, "key", "A.TXT", false, 4, LOAD_NO_MEMORY,
          "Out of memory while allocating in lib2buf! Memory required: 5, memory left: 4"},
         {bytes, library, "key", "SPRITES.SPR", true, 600, LOAD_NO_MEMORY,
