@@ -23,16 +23,10 @@ bool readpalettefile(const std::string& name, const std::string& password, std::
 // The library's palette for its block member: NAME.PAL, else its only .PAL member.
 void memberpalette(const OpenFile& library, const std::string& password, Input& input) {
     std::string error;
-    std::string name = palettename(input.member);
-    if (!readmember(library, name, password, input.palette, error)) {
-        std::vector<std::string> palettes;
-        for (const std::string& member : membernames(library))
-            if (member.size() > 4 && member.ends_with(".PAL")) palettes.push_back(member);
-        name = palettes.size() == 1 ? palettes[0] : std::string();
-        if (name.empty() || !readmember(library, name, password, input.palette, error)) {
-            input.palette.clear();
-            return;
-        }
+    const std::string name = palettemember(input.member, membernames(library));
+    if (name.empty() || !readmember(library, name, password, input.palette, error)) {
+        input.palette.clear();
+        return;
     }
     input.palettefrom = input.library + ":" + name;
 }

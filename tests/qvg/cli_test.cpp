@@ -72,7 +72,7 @@ TEST_F(QvgCommand, ShowDrawsEveryKindAsItsGoldenPicture) {
         {{"show", "--as", "CEL", "picture.cel", "-o", "a.png"}, "cel"},
         {{"show", "game.lib:hero.spr", "--password", "secret", "-o", "a.png"}, "sprites"},
         {{"show", "game.lib:Tile.blk", "--password", "SECRET", "-o", "a.png"}, "block",
-         "qvg show: game.lib:Tile.blk: colours from game.lib:Tile.PAL\n"},  // TILE.PAL beside it
+         "qvg show: game.lib:Tile.blk: colours from game.lib:TILE.PAL\n"},  // TILE.PAL beside it
         // The library's only palette serves every block in it.
         {{"show", "game.lib:lone.blk", "--password", "secret", "-o", "a.png"}, "block",
          "qvg show: game.lib:lone.blk: colours from game.lib:TILE.PAL\n"},
