@@ -1,5 +1,6 @@
 #include "toolkit/loadsource.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -14,8 +15,11 @@ int openloadsource(const char* name, const char* kind, LoadSource& source) {
         int code = openlibmember(name);
         if (code != LOAD_OK) return code;
         source.bytes = spritesource(libstream, libmemberlength);
-        source.size = libmemberlength;
+        source.size = source.present = libmemberlength;
         source.member = true;
+        std::uint64_t length = 0;
+        if (filelength(libstream, length) == DOS_OK)
+            source.present = std::min(source.size, length > libmemberposition ? length - libmemberposition : 0);
         return LOAD_OK;
     }
     FileHandle handle = NOFILE;
@@ -25,7 +29,7 @@ int openloadsource(const char* name, const char* kind, LoadSource& source) {
     // A file without a length (a pipe) is read to its end.
     if (filelength(handle, length) != DOS_OK) length = std::numeric_limits<std::uint64_t>::max();
     source.bytes = spritesource(handle, length);
-    source.size = length;
+    source.size = source.present = length;
     return LOAD_OK;
 }
 

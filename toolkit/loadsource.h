@@ -8,6 +8,7 @@
 struct LoadSource {
     SpriteSource bytes;
     std::uint64_t size = 0;  // the member's recorded size, or the file's length
+    std::uint64_t present = 0;  // of those, the bytes the file holds (fewer for a member cut short)
     bool member = false;
 };
 

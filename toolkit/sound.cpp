@@ -77,6 +77,9 @@ bool loadsample(const char* filename, Sample* sample) {
     bool read = false;
     if (source.size == 0) {
         loadfails(LOAD_NOT_SOUND, name + ": empty file");
+    } else if (source.present < source.size) {
+        // Memory only for what is there: a member cut short is refused before it.
+        loadfails(LOAD_CUT_SHORT, "The sound file is cut short: " + name);
     } else if (source.size > 0xFFFFFFFFu || !(bytes = static_cast<std::uint8_t*>(heapalloc(static_cast<std::uint32_t>(source.size))))) {
         loadfails(LOAD_NO_MEMORY, name + ": not enough memory for " + std::to_string(source.size) + " bytes");
     } else {

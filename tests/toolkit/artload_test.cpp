@@ -73,6 +73,9 @@ TEST_F(LibraryReader, LoadsFromFilesAndMembersGiveOneCodeForEachReason) {
     auto cut = librarybytes(41, "", {{"CUT.BLK", blockfile(3, 2, 6)}, {"PAST.PAL", palettefile(768)}});
     cut.resize(21 + 19 + 7);  // CUT.BLK loses its last three pixels, PAST.PAL all of itself
     writebytes(dir.file("CUT.LIB"), cut);
+    auto cutsound = librarybytes(41, "", {{"HIT.WAV", soundfile(1000)}});
+    cutsound.resize(cutsound.size() - 10);
+    writebytes(dir.file("CUTSOUND.LIB"), cutsound);
     auto locked = librarybytes(41, "KEY", {{"BG.BLK", blockfile(3, 2, 6)}});
     writebytes(dir.file("LOCKED.LIB"), locked);
     writebytes(dir.file("bg.blk"), tobytes(blockfile(3, 2, 6)));
@@ -130,6 +133,8 @@ TEST_F(LibraryReader, LoadsFromFilesAndMembersGiveOneCodeForEachReason) {
         {sample, "ART.LIB", "MISS.WAV", 1, "File not found in library: MISS.WAV", LOAD_NO_MEMBER,
          "File not found in library: MISS.WAV"},
         {sample, "LOCKED.LIB", "BG.BLK", 1, "Incorrect password", LOAD_BAD_PASSWORD, "Incorrect password"},
+        {sample, "CUTSOUND.LIB", "HIT.WAV", 0, "0 4 The sound file is cut short: HIT.WAV", LOAD_CUT_SHORT,
+         "Library file is damaged: member HIT.WAV is cut short, 1034 of 1044 bytes are there."},
     };
     for (const Case& c : cases) {
         const std::string loose = dir.file(c.name);
