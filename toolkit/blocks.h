@@ -12,7 +12,8 @@
 #include "toolkit/savestatus.h"
 
 // A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
-// points at the first byte of one heap allocation made by newblock.
+// points at the first byte of one heap allocation made by newblock or
+// loadblock (a block file, loose or out of the library).
 typedef uint8_t Block;
 
 // The caller's sprite table: one Block pointer per slot. Slot 0 is never used;

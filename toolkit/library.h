@@ -3,7 +3,8 @@
 //
 // The program names the library once with setlibfile and gives its password
 // with setlibpassword; lib2buf then loads a member into a new buffer, and
-// loadspritefile reads its sprite file out of a member. Every load is
+// loadspritefile, loadblock, loadpalette and loadsample read their files out
+// of members. Every load is
 // self-contained: open the library, read its header, find the member, check
 // the password, read, close. Failures are fatal by default: text mode, a
 // message on the standard output, exit status 1. After
