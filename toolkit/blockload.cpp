@@ -7,6 +7,11 @@
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
+using qvg::toolkit::LoadSource;
+using qvg::toolkit::closeloadsource;
+using qvg::toolkit::openloadsource;
+using qvg::toolkit::readloadsource;
+
 namespace {
 
 constexpr const char* KIND = "block";

@@ -7,6 +7,8 @@
 #include "toolkit/library.h"
 #include "toolkit/loadfailure.h"
 
+namespace qvg::toolkit {
+
 int openloadsource(const char* name, const char* kind, LoadSource& source) {
     loadbegins();
     source = LoadSource{};
@@ -44,3 +46,5 @@ bool readloadsource(LoadSource& source, void* out, std::uint32_t count, const ch
     loadfails(LOAD_CUT_SHORT, std::string("The ") + kind + " file is cut short: " + (name ? name : ""));
     return false;
 }
+
+}  // namespace qvg::toolkit

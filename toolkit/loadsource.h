@@ -5,6 +5,8 @@
 
 #include "toolkit/spritesource.h"
 
+namespace qvg::toolkit {
+
 struct LoadSource {
     SpriteSource bytes;
     std::uint64_t size = 0;  // the member's recorded size, or the file's length
@@ -22,3 +24,5 @@ void closeloadsource(LoadSource& source);
 // Reads exactly count bytes, or records LOAD_CUT_SHORT ("The KIND file is cut
 // short: NAME") and returns false.
 bool readloadsource(LoadSource& source, void* out, std::uint32_t count, const char* kind, const char* name);
+
+}  // namespace qvg::toolkit

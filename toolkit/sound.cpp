@@ -14,6 +14,11 @@
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
+using qvg::toolkit::LoadSource;
+using qvg::toolkit::closeloadsource;
+using qvg::toolkit::openloadsource;
+using qvg::toolkit::readloadsource;
+
 static_assert(SAMPLE_VOICES == MIXER_VOICES);
 static_assert(SAMPLE_MIN_RATE == SOUND_MIN_RATE && SAMPLE_MAX_RATE == SOUND_MAX_RATE);
 

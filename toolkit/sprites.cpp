@@ -11,6 +11,10 @@
 #include "toolkit/loadsource.h"
 #include "toolkit/spritesource.h"
 
+using qvg::toolkit::LoadSource;
+using qvg::toolkit::closeloadsource;
+using qvg::toolkit::openloadsource;
+
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
 std::int16_t spritecount = 0;
 static_assert(SPRITE_SLOTS == SPRITE_FILE_RECORDS + 1, "slot 0 is never used");
