@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,21 @@ TEST(QvgPalette, ReservedEntriesKeepTheDefaultColoursAndNearestColourFindsThem) 
     // The shared picture still comes in close to its own colours.
     EXPECT_RUNS(qvg({"block", REAL_PICTURES[0], "pic", "--palette", "RESERVED.PAL"}, dir.path()));
     EXPECT_LT(meanerror(readrgba(REAL_PICTURES[0]), readbytes(dir.file("pic.BLK")), reserved), 4.0);
+    // Far more colours than entries: the quantiser chooses around the reserved ones, which it
+    // counts among its 255, so none of them comes twice and every other entry is used.
+    Bytes gradient;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.insert(gradient.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 100});
+    writebytes(dir.file("gradient.png"), rgbpng(64, 64, gradient));
+    EXPECT_RUNS(qvg({"palette", "MANY.PAL", "gradient.png", "--reserve", "16"}, dir.path()));
+    const Bytes many = readbytes(dir.file("MANY.PAL"));
+    ASSERT_EQ(many.size(), 768u);
+    EXPECT_EQ(Bytes(many.begin(), many.begin() + 48), Bytes(defaults.begin(), defaults.begin() + 48));
+    std::set<Bytes> chosen;
+    for (int entry = 16; entry < 256; ++entry) chosen.insert(Bytes(many.begin() + entry * 3, many.begin() + entry * 3 + 3));
+    for (int entry = 1; entry < 16; ++entry) EXPECT_EQ(chosen.count(Bytes(defaults.begin() + entry * 3, defaults.begin() + entry * 3 + 3)), 0u) << entry;
+    EXPECT_GT(chosen.size(), 200u);
     EXPECT_EQ(qvg({"palette", "X.PAL", "a.png", "--reserve", "256"}, dir.path()).err,
               "qvg palette: --reserve must be a whole number from 0 to 255\n");
 
