@@ -34,7 +34,7 @@ void memberpalette(const OpenFile& library, const std::string& password, Input& 
 // The palette of a block: --palette (a file or LIB:MEMBER), else NAME.PAL
 // beside the file (or in the same library, else the library's only .PAL
 // member), else none (the default colours).
-bool loadpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
+bool blockpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
     std::string error;
     const std::string password = args.value("--password");
     if (args.has("--palette")) {
@@ -77,6 +77,6 @@ bool loadinput(const char* subcommand, const std::string& operand, const ParsedA
         return refuse(failfile(subcommand, operand, error));
     }
     if (input.kind == FileKind::unknown) input.kind = detectkind(input.bytes.data(), input.bytes.size());
-    if (input.kind == FileKind::block) return loadpalette(subcommand, args, library, input);
+    if (input.kind == FileKind::block) return blockpalette(subcommand, args, library, input);
     return true;
 }
