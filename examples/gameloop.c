@@ -79,18 +79,20 @@ int main(int argc, char** argv) {
     int sky = SKY, ink = INK;
     Block* backdrop = NULL;
     Sample hitsound = {0};
-    const char* missing = NULL;
-    if (libmembersize("ART.PAL") >= 0 && !loadpalette("ART.PAL", palette)) missing = "ART.PAL";
-    else if (libmembersize("BG.BLK") >= 0 && !(backdrop = loadblock("BG.BLK"))) missing = "BG.BLK";
-    else if (libmembersize("HIT.WAV") >= 0 && !loadsample("HIT.WAV", &hitsound)) missing = "HIT.WAV";
-    if (missing) {
+    const int shared = libmembersize("ART.PAL") >= 0;
+    const char* failed = NULL;
+    if (shared && !loadpalette("ART.PAL", palette)) failed = "ART.PAL";
+    else if (libmembersize("BG.BLK") >= 0 && !(backdrop = loadblock("BG.BLK"))) failed = "BG.BLK";
+    else if (libmembersize("HIT.WAV") >= 0 && !loadsample("HIT.WAV", &hitsound)) failed = "HIT.WAV";
+    if (failed) {
         textmode();
-        fprintf(stderr, "gameloop: %s: %s\n", missing, loaderror());
+        fprintf(stderr, "gameloop: %s: %s\n", failed, loaderror());
         releasesprites(sprites);
+        releaseblock(backdrop);
         heapfree(fontbytes);
         return 1;
     }
-    if (libmembersize("ART.PAL") >= 0) {
+    if (shared) {
         sky = nearestcolour(palette, 2, 4, 18);
         ink = nearestcolour(palette, 63, 63, 50);
     } else {
