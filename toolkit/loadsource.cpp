@@ -43,7 +43,12 @@ void closeloadsource(LoadSource& source) {
 
 bool readloadsource(LoadSource& source, void* out, std::uint32_t count, const char* kind, const char* name) {
     if (sourceread(source.bytes, out, count) == count) return true;
-    loadfails(LOAD_CUT_SHORT, std::string("The ") + kind + " file is cut short: " + (name ? name : ""));
+    const std::string given = name ? name : "";
+    if (source.bytes.failed)
+        loadfails(LOAD_READ_ERROR, (source.member ? "Cannot read library file: " + std::string(getlibfile())
+                                                  : std::string("Cannot read ") + kind + " file: " + given));
+    else
+        loadfails(LOAD_CUT_SHORT, std::string("The ") + kind + " file is cut short: " + given);
     return false;
 }
 

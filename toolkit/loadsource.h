@@ -22,7 +22,7 @@ int openloadsource(const char* name, const char* kind, LoadSource& source);
 void closeloadsource(LoadSource& source);
 
 // Reads exactly count bytes, or records LOAD_CUT_SHORT ("The KIND file is cut
-// short: NAME") and returns false.
+// short: NAME") or, when a read failed, LOAD_READ_ERROR, and returns false.
 bool readloadsource(LoadSource& source, void* out, std::uint32_t count, const char* kind, const char* name);
 
 }  // namespace qvg::toolkit
