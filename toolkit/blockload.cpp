@@ -7,11 +7,7 @@
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
-using qvg::toolkit::LoadSource;
-using qvg::toolkit::closeloadsource;
-using qvg::toolkit::openloadsource;
-using qvg::toolkit::readloadsource;
-
+namespace qvg::toolkit {
 namespace {
 
 constexpr const char* KIND = "block";
@@ -44,8 +40,10 @@ Block* readblock(LoadSource& source, const std::string& name) {
 }
 
 }  // namespace
+}  // namespace qvg::toolkit
 
 Block* loadblock(const char* name) {
+    using namespace qvg::toolkit;
     LoadSource source;
     if (openloadsource(name, KIND, source) != LOAD_OK) return nullptr;
     Block* block = readblock(source, name);

@@ -7,11 +7,7 @@
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
-using qvg::toolkit::LoadSource;
-using qvg::toolkit::closeloadsource;
-using qvg::toolkit::openloadsource;
-using qvg::toolkit::readloadsource;
-
+namespace qvg::toolkit {
 namespace {
 
 constexpr const char* KIND = "palette";
@@ -25,8 +21,10 @@ bool readpalette(LoadSource& source, const std::string& name, std::uint8_t (&col
 }
 
 }  // namespace
+}  // namespace qvg::toolkit
 
 int loadpalette(const char* name, std::uint8_t* palette) {
+    using namespace qvg::toolkit;
     LoadSource source;
     if (openloadsource(name, KIND, source) != LOAD_OK) return 0;
     std::uint8_t colours[PALETTE_BYTES];
