@@ -1,4 +1,5 @@
 #include "formats/librarymemory.h"
+#include "platform/dos/doscase.h"
 
 namespace qvg::formats {
 
@@ -48,6 +49,20 @@ std::string palettename(std::string_view blockname) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
     return name + ".PAL";
+}
+
+std::string palettemember(std::string_view blockname, const std::vector<std::string>& members) {
+    const std::string same = platform::dosfolded(palettename(blockname));
+    std::string only;
+    int palettes = 0;
+    for (const std::string& member : members) {
+        if (member == same) return member;
+        if (member.size() > 4 && member.ends_with(".PAL") && (palettes == 0 || member != only)) {
+            only = member;
+            ++palettes;
+        }
+    }
+    return palettes == 1 ? only : std::string();
 }
 
 }  // namespace qvg::formats

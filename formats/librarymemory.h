@@ -54,4 +54,9 @@ MemberCheck findmemberinmemory(const std::uint8_t* bytes, std::size_t length, st
 // NAME -> NAME.PAL).
 std::string palettename(std::string_view blockname);
 
+// The member a library's block is drawn in the colours of, among the
+// library's member names: palettename's, else the only member ending in .PAL;
+// empty when neither is there.
+std::string palettemember(std::string_view blockname, const std::vector<std::string>& members);
+
 }  // namespace qvg::formats

@@ -10,6 +10,7 @@ bool pictureof(Failure& failure, const std::string& operand, const ParsedArgs& a
     if (args.has("--scale") && !parsenumber(args.value("--scale"), 1, MAX_SCALE, scale))
         return failwith(failure, "", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
     if (!loadinput(failure, operand, args, input)) return false;
+
     RenderRequest request;
     request.bytes = input.bytes.data();
     request.length = input.bytes.size();

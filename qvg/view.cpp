@@ -37,7 +37,10 @@ int run(const Args& arguments) {
     if (args.operands.size() != 1) return fail("view", "give one FILE (see qvg help view)");
     Picture picture;
     Input input;
-    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) return report("view", failure);
+    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) {
+        report("view", failure);
+        return input.failure();
+    }
     graphicsmode();
     if (!windowisopen()) {
         textmode();

@@ -16,7 +16,7 @@ bool loadpng(Failure& failure, const std::string& name, PngPicture& png) {
     return true;
 }
 
-bool loadpalette(Failure& failure, const std::string& name, Palette& palette) {
+bool readpalettearg(Failure& failure, const std::string& name, Palette& palette) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!readwhole(name, bytes, error)) return failwith(failure, name, error);
@@ -35,7 +35,7 @@ bool colouroptions(Failure& failure, const ParsedArgs& args, Palette& palette, C
                         args.value("--key"));
     options.keyed = args.has("--key");
     if (!args.has("--palette")) return true;
-    if (!loadpalette(failure, args.value("--palette"), palette)) return false;
+    if (!readpalettearg(failure, args.value("--palette"), palette)) return false;
     options.palette = &palette;
     return true;
 }
