@@ -5,7 +5,9 @@ namespace (the toolkit's qvg::..., or the standard library's instantiations).
 
   symbols.py INCLUDE-DIR HEADER-LIST LIBRARY...
 LIBRARY is libqvg.a (its defined globals are read) or libqvg.so (its dynamic
-table). Prints each offender and fails if there is any."""
+table). Every function and variable the headers declare must carry QVG_API,
+or a shared toolkit would not export it. Prints each offender and fails if
+there is any."""
 import re
 import subprocess
 import sys
@@ -23,6 +25,24 @@ def declared_names(include, listing):
         text = re.sub(r"//[^\n]*|/\*.*?\*/", " ", text, flags=re.S)
         words.update(re.findall(r"[A-Za-z_]\w*", text))
     return words
+
+
+def unmarked_declarations(include, listing):
+    """Functions and variables the headers declare at file scope without QVG_API."""
+    found = []
+    for header in open(listing).read().split():
+        text = open(f"{include}/{header}").read()
+        text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+        for number, line in enumerate(text.split("\n"), 1):
+            line = re.sub(r"//.*", "", line).rstrip()
+            if not re.match(r"(extern\s+)?[A-Za-z_][\w\s\*]*\b[A-Za-z_]\w*\s*(\(.*\)|\[.*\])?\s*;$", line):
+                continue
+            if re.match(r"(QVG_API|typedef|using|return|enum|struct|union|static|inline|constexpr|QVG_)\b", line):
+                continue
+            if "(" not in line and not line.startswith("extern"):
+                continue  # a member or a constant, not a declaration of the API
+            found.append(f"{header}:{number}: {line}")
+    return found
 
 
 def defined_globals(library):
@@ -67,7 +87,10 @@ def qualified_name(demangled):
 def main():
     include, listing, libraries = sys.argv[1], sys.argv[2], sys.argv[3:]
     declared = declared_names(include, listing)
-    failed = False
+    unmarked = unmarked_declarations(include, listing)
+    for line in unmarked:
+        print(f"  declared without QVG_API: {line}")
+    failed = bool(unmarked)
     for library in libraries:
         symbols = defined_globals(library)
         mangled = [s for s in symbols if s.startswith("_Z")]
