@@ -61,17 +61,6 @@ inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int coun
 
 }  // namespace
 
-}  // namespace qvg::toolkit
-
-Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    std::uint32_t size = 0;
-    Block* block = newblockornull(x1, y1, x2, y2, size);
-    if (!block) outofmemory(NEWBLOCK_NO_MEMORY, size);
-    return block;
-}
-
-namespace qvg::toolkit {
-
 Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint32_t& size) {
     int ax = clampto(x1, SCREEN_WIDTH - 1), bx = clampto(x2, SCREEN_WIDTH - 1);
     int ay = clampto(y1, SCREEN_HEIGHT - 1), by = clampto(y2, SCREEN_HEIGHT - 1);
@@ -97,6 +86,13 @@ Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
 }
 
 }  // namespace qvg::toolkit
+
+Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    std::uint32_t size = 0;
+    Block* block = newblockornull(x1, y1, x2, y2, size);
+    if (!block) outofmemory(NEWBLOCK_NO_MEMORY, size);
+    return block;
+}
 
 void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
     if (mode != 0 && mode != 1) return;

@@ -15,15 +15,6 @@ std::string lastreason;
 
 }  // namespace
 
-}  // namespace qvg::toolkit
-
-void setloadfailure(int mode) { failuremode = mode == LOAD_RETURNS ? LOAD_RETURNS : LOAD_EXITS; }
-int getloadfailure() { return failuremode; }
-int loaderrorcode() { return lastcode; }
-const char* loaderror() { return lastreason.c_str(); }
-
-namespace qvg::toolkit {
-
 void loadbegins() {
     lastcode = LOAD_OK;
     lastreason.clear();
@@ -51,3 +42,8 @@ int loadfailsformemory(std::string_view firstline, std::uint32_t required) {
 }
 
 }  // namespace qvg::toolkit
+
+void setloadfailure(int mode) { failuremode = mode == LOAD_RETURNS ? LOAD_RETURNS : LOAD_EXITS; }
+int getloadfailure() { return failuremode; }
+int loaderrorcode() { return lastcode; }
+const char* loaderror() { return lastreason.c_str(); }
