@@ -17,11 +17,11 @@ SHARED ?= OFF
 BUILD ?= build
 # Every option on every configure, so that none stays behind from an earlier run.
 CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
-BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
+BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev libxmp-dev libadplug-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
 # game loop's page takes a console font.
 WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
-TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
+TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons tecnoballz-data adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60

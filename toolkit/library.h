@@ -38,7 +38,8 @@ enum {
     LOAD_READ_ERROR = 6,    // the library could not be read
     LOAD_TOO_LARGE = 7,     // lib2buf: a member over LIB2BUF_MAX_BYTES
     LOAD_NO_FILE = 8,       // loadspritefile: the loose file cannot be opened
-    LOAD_NOT_SPRITES = 9    // loadspritefile: the data lacks the sprite file's magic
+    LOAD_NOT_SPRITES = 9,   // loadspritefile: the data lacks the sprite file's magic
+    LOAD_NOT_MUSIC = 10     // playmusic: neither a module nor a song it can play
 };
 
 QVG_BEGIN_C
