@@ -111,6 +111,16 @@ std::unique_ptr<MusicTrack> openadlibsong(const std::uint8_t* bytes, std::size_t
                                           std::uint32_t rate, std::string& why) {
     why.clear();
     auto track = std::make_unique<AdlibTrack>(rate);
+    // AdPlug 2.3.3 refuses an IMF song whose length word covers the whole
+    // file (the common form, with no footer after its data); an empty footer
+    // byte makes it one it takes, with the same notes.
+    const bool imf = CFileProvider::extension(name, ".imf") || CFileProvider::extension(name, ".wlf");
+    if (imf && size >= 6 && (bytes[0] | bytes[1] << 8) == size - 2) {
+        std::vector<std::uint8_t> footed(bytes, bytes + size);
+        footed.push_back(0);
+        if (!track->load(footed.data(), footed.size(), name)) return nullptr;
+        return track;
+    }
     if (!track->load(bytes, size, name)) return nullptr;
     return track;
 }
