@@ -24,7 +24,8 @@ else
   "$QVG_BIN/makesprites" letters.spr && "$QVG_BIN/glyphmill" letters.spr FONT.VGF >/dev/null
 fi
 rm -f GAME.LIB
-"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF >/dev/null
+cp "$QVG_SAMPLES/tune.mod" TUNE.MOD   # the music, made by maketune.py beside it
+"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +TUNE.MOD >/dev/null
 QVG_DISPLAY=none QVG_AUDIO=none "$QVG_BIN/gameloop" GAME.LIB SHIPS.SPR FONT.VGF --frames 140 --save gameloop.png
 echo "-- a missing member, reported by the program itself (the returning loads)"
 status=0

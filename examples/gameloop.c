@@ -1,8 +1,9 @@
 /* A game loop on the toolkit, in C: the ship flies while the arrow keys are
  * held (two at once fly diagonally), a click on the saucer scores and sends it
  * elsewhere, a line of text counts the frames, the hits and the frames the
- * loop missed; a click beeps on the PC speaker, Space plays a sample; Esc
- * ends. Sprites and font come out of a library.
+ * loop missed; a click beeps on the PC speaker, Space plays a sample, and
+ * music plays throughout; Esc ends. Sprites, font and music come out of a
+ * library.
  *
  *   gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]
  *
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < (int)sizeof blip; ++i)
         blip[i] = (uint8_t)(128 + ((i / (8 + i / 64)) % 2 ? 50 : -50) * ((int)sizeof blip - i) / (int)sizeof blip);
     int beeping = 0; /* frames the speaker has still to sound */
+    /* Music out of the library, looping, under the speaker and the samples
+     * (examples/samples/tune.mod, made by maketune.py there). Without it the
+     * game goes on, silent. */
+    setmusicvolume(160);
+    if (!playmusic("TUNE.MOD")) fprintf(stderr, "gameloop: %s\n", loaderror());
     putrgb(SKY, 2, 4, 18, palette);
     putrgb(INK, 63, 63, 50, palette);
     setdacrange(0, 255, palette);
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
     }
     nosound();
     stopsamples();
+    stopmusic();
     printf("frames %ld hits %d ship %d,%d\n", frame, hits, shipx, shipy);
     int status = 0;
     if (save && !savescreen(save)) {
