@@ -50,8 +50,10 @@ set_target_properties(gameloop PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C
 target_include_directories(gameloop PRIVATE ${PROJECT_BINARY_DIR}/include)
 add_dependencies(gameloop qvg_headers)
 
-# The sound example's page: the speaker and a sample through Web Audio.
-qvg_add_web_program(tones SOURCES tones.c OUTPUT_DIRECTORY ${QVG_WEB_OUT})
+# The sound example's page: the speaker and a sample through Web Audio, and
+# with ?arg=--music&arg=tune.mod the game loop's music.
+qvg_add_web_program(tones SOURCES tones.c DATA ${CMAKE_CURRENT_SOURCE_DIR}/samples/tune.mod
+  OUTPUT_DIRECTORY ${QVG_WEB_OUT})
 set_target_properties(tones PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 target_include_directories(tones PRIVATE ${PROJECT_BINARY_DIR}/include)
 add_dependencies(tones qvg_headers)

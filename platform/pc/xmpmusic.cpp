@@ -1,5 +1,8 @@
 // Tracker modules through libxmp: 16-bit stereo at the mixer's rate, with
 // libxmp's own mixing (interpolation, stereo separation) left as it is.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // before xmp.h, which includes it inside extern "C"
+#endif
 #include <xmp.h>
 
 #include "platform/pc/music.h"

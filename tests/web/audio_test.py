@@ -50,6 +50,11 @@ def level(wave):
     return statistics.median(abs(v) for v in wave)
 
 
+def speakeronly(wave):
+    """The share of frames within 1% of the speaker's +-8192."""
+    return sum(abs(abs(v) - 8192) < 82 for v in wave) / len(wave)
+
+
 class PulseServer:
     """A PulseAudio server of our own with one null sink, in a folder of its own."""
 
@@ -144,6 +149,23 @@ class AudioPage(unittest.TestCase):
         self.assertAlmostEqual(level(left), 8192, delta=8192 * 0.03)
         self.assertAlmostEqual(frequency(sample), 551.25, delta=2.5)
         self.assertAlmostEqual(level(sample), 12800, delta=12800 * 0.03)
+        # The speaker alone on the left: most frames near +-8192 (the rest at its edges).
+        self.assertGreater(speakeronly(left), 0.6, "speaker share")
+
+    def test_music_plays_on_the_page(self):
+        driver = self.browser.driver
+        driver.get(self.server.url + "tones.html?arg=--music&arg=tune.mod")
+        wait = WebDriverWait(driver, 60)
+        wait.until(lambda d: self.page("audio"))
+        driver.find_element(By.ID, "screen").click()
+        wait.until(lambda d: self.page("audio") == "running")
+        wait.until(lambda d: d.execute_script("return Module.qvgpage.audioframes") >= RATE // 2)
+        left, right = self.pulse.record(1.5)
+        self.assertEqual(driver.find_element(By.ID, "output").text, "")  # no "tones: Not a music file"
+        # The module's notes over the speaker: few frames left at the speaker's +-8192 alone.
+        print("music: speaker share %.3f, level %d" % (speakeronly(left), level(left)), file=sys.stderr)
+        self.assertLess(speakeronly(left), 0.3)
+        self.assertGreater(level(left), 1000)
 
 
 def main():
