@@ -25,9 +25,10 @@
 // loop at first), so that a sample is never heard before its settings.
 //
 // Music: playmusic plays a tracker module (MOD, S3M, XM, IT and the other
-// formats libxmp knows) or an AdLib song (IMF, RAD, DRO, ROL, HSC, ... as
-// AdPlug plays them, known by the name's extension, which also sets the IMF
-// tempo: .IMF 560 Hz, .WLF 700 Hz), from the member of the library set by
+// formats libxmp knows) or an AdLib song (IMF, RAD, DRO, ROL, ... as
+// AdPlug plays them, but not HSC, whose player reads past a damaged song;
+// known by the name's extension, which also sets the IMF tempo: .IMF 560 Hz,
+// .WLF 700 Hz), from the member of the library set by
 // setlibfile or, with none set, from the file. One piece plays at a time,
 // mixed with the speaker and the samples and clipped with them; it starts
 // again at its end unless setmusicloop(0). Its volume (setmusicvolume, 0..255,

@@ -15,6 +15,11 @@ namespace qvg::platform {
 
 namespace {
 
+// The extensions whose players may read a song: AdPlug 2.3.3's HSC player
+// reads outside its song on a damaged file (found by tests/fuzz/music_fuzz),
+// so .hsc is left out.
+bool playable(const std::string& name) { return !CFileProvider::extension(name, ".hsc"); }
+
 class MemoryProvider final : public CFileProvider {
 public:
     MemoryProvider(const std::uint8_t* bytes, std::size_t size, std::string name)
@@ -41,6 +46,7 @@ public:
     // Only the players of the name's extension try the bytes: each checks
     // them as its format allows (an IMF song has no signature at all).
     bool load(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
+        if (!playable(name)) return false;
         const MemoryProvider provider(bytes, size, name);
         for (const CPlayerDesc* desc : CAdPlug::players) {
             for (unsigned n = 0; desc->get_extension(n); ++n) {

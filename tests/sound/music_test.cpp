@@ -308,6 +308,7 @@ TEST_F(DiskMusic, DamagedPiecesAreRefused) {
         {"broken.xm", xm},
         {"broken.rad", rad},
         {"short.imf", {7}},
+        {"tune.hsc", Bytes(1587 + 1152, 0x80)},  // refused whatever it holds
         {"notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}},
     };
     ASSERT_EQ(playmusic(REAL_MODULE.c_str()), 1) << loaderror();
