@@ -3,53 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dosfile.h"
 #include "platform/pc/audio.h"
 #include "platform/pc/music.h"
 #include "toolkit/library.h"
 #include "toolkit/loadfailure.h"
+#include "toolkit/loadsource.h"
 #include "toolkit/sound.h"
 
 namespace {
 
-constexpr std::uint32_t READ_PIECE = 65536;
-
-// Reads on until the source ends: the memory taken is what was there, never
-// what a damaged header claims.
-template <typename Read>
-std::vector<std::uint8_t> readall(Read read) {
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + READ_PIECE);
-        const std::uint32_t got = read(bytes.data() + had, READ_PIECE);
-        bytes.resize(had + got);
-        if (got < READ_PIECE) return bytes;
-    }
-}
-
-// The member's or the file's bytes; false with the failure recorded.
+// The member's or the file's bytes (toolkit/loadsource.h decides which); false
+// with the failure recorded. Memory only for what is there.
 bool readpiece(const char* name, std::vector<std::uint8_t>& bytes) {
-    if (getlibfile()) {
-        if (openlibmember(name) != LOAD_OK) return false;
-        bytes = readall([](std::uint8_t* to, std::uint32_t count) { return readlibmember(to, count); });
-        closelibstream();
-        return loaderrorcode() == LOAD_OK;
+    qvg::toolkit::LoadSource source;
+    if (qvg::toolkit::openloadsource(name, "music", source) != LOAD_OK) return false;
+    bool read = false;
+    if (source.present < source.size || source.size > 0xFFFFFFFFu) {
+        loadfails(LOAD_CUT_SHORT, std::string("The music file is cut short: ") + name);
+    } else {
+        bytes.resize(static_cast<std::size_t>(source.size));
+        read = qvg::toolkit::readloadsource(source, bytes.data(), static_cast<std::uint32_t>(source.size), "music", name);
     }
-    FileHandle handle = NOFILE;
-    if (fileopen(name, OpenMode::read, handle) != DOS_OK) {
-        loadfails(LOAD_NO_FILE, std::string("Cannot open music file: ") + name);
-        return false;
-    }
-    bool failed = false;
-    bytes = readall([&](std::uint8_t* to, std::uint32_t count) {
-        std::uint32_t got = 0;
-        if (fileread(handle, to, count, got) != DOS_OK) failed = true, got = 0;
-        return got;
-    });
-    fileclose(handle);
-    if (failed) loadfails(LOAD_READ_ERROR, std::string("Cannot read music file: ") + name);
-    return !failed;
+    qvg::toolkit::closeloadsource(source);
+    return read;
 }
 
 }  // namespace
