@@ -17,12 +17,12 @@ SHARED ?= OFF
 BUILD ?= build
 # Every option on every configure, so that none stays behind from an earlier run.
 CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
-BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
+BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev libxmp-dev libadplug-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
 # game loop's page takes a console font.
-WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
-TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
-BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
+WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux dpkg-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons tecnoballz-data pulseaudio pulseaudio-utils adwaita-icon-theme debconf
+BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) tecnoballz-data libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
@@ -47,13 +47,15 @@ demo: build web
 
 # The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'
 # pages (NAME.html, .js, .wasm, .data) land in build-web/; the emscripten build
-# tree is build-wasm/. The pages' data is made by the desktop programs in $(BUILD)/.
+# tree is build-wasm/. The music libraries for it are built once per version
+# from Debian's source packages into ~/.cache/qvg-wasm-deps (scripts/wasm-deps.sh). The pages' data is made by the desktop programs in $(BUILD)/.
 WEB_HOST_PROGRAMS := makesprites glyphmill HOARD qvg
 web:
 	@scripts/need-packages.sh $(BUILD_PACKAGES) $(WEB_PACKAGES)
 	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_HOST_PROGRAMS)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin >/dev/null
+	deps=$$(scripts/wasm-deps.sh $(JOBS) | paste -sd ';') && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin "-DQVG_WASM_DEPS=$$deps" >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 test:

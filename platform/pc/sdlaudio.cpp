@@ -1,5 +1,5 @@
-// The audio device through SDL2: signed 16-bit mono at 44,100 Hz or the rate
-// the device prefers, in periods of 512 frames (11.6 ms at 44,100 Hz) so that
+// The audio device through SDL2: signed 16-bit stereo (or mono, where the
+// device has one channel) at 44,100 Hz or the rate the device prefers, in periods of 512 frames (11.6 ms at 44,100 Hz) so that
 // a tone or sample is heard within about two periods of the call.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -12,9 +12,10 @@ constexpr int WANTED_RATE = 44100;
 constexpr int PERIOD_FRAMES = 512;
 
 SDL_AudioDeviceID device = 0;
+int devicechannels = 2;
 
 void SDLCALL fill(void*, Uint8* stream, int bytes) {
-    audiofill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::uint32_t>(bytes) / 2);
+    audiofill(reinterpret_cast<std::int16_t*>(stream), static_cast<std::uint32_t>(bytes) / 2 / devicechannels);
 }
 
 // ALSA prints each failure on standard error itself, several lines when a
@@ -36,21 +37,29 @@ void silencealsa() {
 
 }  // namespace
 
-bool audiodeviceopen(std::uint32_t& rate) {
+bool audiodeviceopen(std::uint32_t& rate, int& channels) {
     silencealsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{}, got{};
     wanted.freq = WANTED_RATE;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
+    wanted.channels = 2;
     wanted.samples = PERIOD_FRAMES;
     wanted.callback = fill;
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // A mono device is taken as it is; one of more channels than two gets
+    // stereo, spread by SDL.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
+                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device != 0 && got.channels > 2) {
+        SDL_CloseAudioDevice(device);
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     rate = static_cast<std::uint32_t>(got.freq);
+    channels = devicechannels = got.channels == 1 ? 1 : 2;
     return true;
 }
 

@@ -1,9 +1,9 @@
 // The page around a toolkit program built by qvg_add_web_program: the canvas
 // that shows the surface, the keys and the mouse as events the program takes
 // (platform/web/webwindow.cpp), the pads it reads (platform/web/webpads.cpp),
-// its output, files chosen or dropped into its folder, pictures it saves
-// offered as downloads, and its end or trap said on the page. Runs before the
-// program's module starts (--pre-js).
+// its sound (platform/web/webaudio.cpp), its output, files chosen or dropped
+// into its folder, pictures it saves offered as downloads, and its end or trap
+// said on the page. Runs before the program's module starts (--pre-js).
 (function () {
   const WIDTH = 320, HEIGHT = 200;
   const params = new URLSearchParams(location.search);
@@ -153,6 +153,71 @@
     link.download = name.split('/').pop();
     link.click();
   };
+
+  // Sound: the program's mixer feeds a ScriptProcessorNode, which asks for
+  // AUDIO_FRAMES frames at a time while the program waits. The browser lets
+  // sound start only after a gesture: the context runs from the user's first
+  // key, click or Start. The page reports the context's state (data-audio)
+  // and the output's latency in ms (data-audiolatency): the node's two
+  // buffers and the context's own latency.
+  const AUDIO_FRAMES = 1024;
+  page.audio = null;
+  page.audionode = null;
+  page.audioframes = 0;
+  function audiostate() {
+    const audio = page.audio;
+    if (!audio) return;
+    document.body.dataset.audio = audio.state;
+    const seconds = 2 * AUDIO_FRAMES / audio.sampleRate + (audio.baseLatency || 0) + (audio.outputLatency || 0);
+    document.body.dataset.audiolatency = String(Math.round(seconds * 1000));
+  }
+  function gesture() {
+    if (page.audio && page.audio.state === 'suspended') page.audio.resume().then(audiostate, audiostate);
+  }
+  page.audioopen = () => {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    if (!page.audio) {
+      try {
+        page.audio = new Context();
+      } catch (e) {
+        return 0;
+      }
+      page.audio.onstatechange = audiostate;
+      audiostate();
+    }
+    return page.audio.sampleRate;
+  };
+  page.audiostart = () => {
+    const audio = page.audio;
+    const node = audio.createScriptProcessor(AUDIO_FRAMES, 0, 2);
+    node.onaudioprocess = (e) => {
+      const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+      if (page.ended || page.audionode !== node) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const frames = left.length;
+      const at = Module._qvgaudiofill(frames) >> 1;
+      const heap = HEAP16;
+      for (let n = 0; n < frames; ++n) {
+        left[n] = heap[at + 2 * n] / 32768;
+        right[n] = heap[at + 2 * n + 1] / 32768;
+      }
+      page.audioframes += frames;
+    };
+    node.connect(audio.destination);
+    page.audionode = node;
+    audiostate();
+  };
+  page.audioclose = () => {
+    if (page.audionode) page.audionode.disconnect();
+    page.audionode = null;
+  };
+  window.addEventListener('keydown', gesture);
+  window.addEventListener('mousedown', gesture);
+  document.getElementById('start').addEventListener('click', gesture);
 
   function shiftstate(e) {
     return (e.shiftKey ? 0x01 : 0) | (e.ctrlKey ? 0x04 : 0) | (e.altKey ? 0x08 : 0) |
