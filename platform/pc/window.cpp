@@ -38,7 +38,20 @@ int askedscale = 0;  // 0: the largest that fits
 bool askedfullscreen = false;
 bool askedresizable = true;
 
+#ifdef _WIN32
+// The program's file name without its folder and .exe, as Linux's short name.
+const char* programname() {
+    static const std::string name = [] {
+        std::string path = __argv && __argv[0] ? __argv[0] : "program";
+        path = path.substr(path.find_last_of("/\\") + 1);
+        if (path.size() > 4 && (path.ends_with(".exe") || path.ends_with(".EXE"))) path.resize(path.size() - 4);
+        return path;
+    }();
+    return name.c_str();
+}
+#else
 const char* programname() { return program_invocation_short_name; }
+#endif
 
 void complain(const char* reason) {
     std::fprintf(stderr, "%s: no window (%s); going on without one\n", programname(), reason);
