@@ -27,13 +27,16 @@ BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequ
 WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
 # The Debian packages: debhelper's CMake build and lintian.
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev debhelper fakeroot lintian
+# The Windows build: Debian's MinGW-w64 and the tools that fetch and build
+# the libraries' Debian sources; the game's font; the zip.
+WINDOWS_PACKAGES := $(BUILD_PACKAGES) dpkg-dev gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 console-setup-linux man-db bsdextrautils zip
 TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
 
-.PHONY: demo test bench build install web clean fuzz deb
+.PHONY: demo test bench build install web clean fuzz deb windows
 
 build:
 	@scripts/need-packages.sh $(BUILD_PACKAGES)
@@ -65,6 +68,13 @@ deb:
 	@scripts/need-packages.sh $(DEB_PACKAGES)
 	scripts/build-deb.sh . build-deb $(JOBS)
 
+windows:
+	@scripts/need-packages.sh $(WINDOWS_PACKAGES)
+	@scripts/need-sources.sh
+	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target qvg HOARD
+	scripts/build-windows.sh . build-windows $(BUILD)/bin $(JOBS)
+
 test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
 	$(MAKE) --no-print-directory web
@@ -90,4 +100,4 @@ bench:
 	bench/run.sh build-bench
 
 clean:
-	rm -rf build build-test build-san build-bench build-wasm build-web build-deb demo-out
+	rm -rf build build-test build-san build-bench build-wasm build-web build-deb build-windows demo-out
