@@ -111,6 +111,13 @@ void filestep() {
 int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     (void)binaryoutput;
     std::string path = resolvepath(dospath);
+    // The read-only attribute refuses writing as DOS refuses it, also where
+    // the host would allow it (Wine run by root).
+    DWORD attributes = GetFileAttributesW(widepath(path).c_str());
+    if (mode == OpenMode::readwrite && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        handle = NOFILE;
+        return DOS_ACCESS_DENIED;
+    }
     DWORD access = mode == OpenMode::read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // A folder opens only with backup semantics: without, it is refused as DOS refuses it.
     handle = openshared(path, access, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
@@ -203,10 +210,15 @@ int filestamp(FileHandle handle, std::uint32_t& stamp) {
     return DOS_OK;
 }
 
+// The file index, unique on its volume. The volume is left out: Wine no
+// longer tells it for a handle whose file was renamed (and its creation time
+// moves with each change), so two volumes' files of one index would compare
+// equal, which none of the callers' checks (is this the library itself?)
+// meets in practice.
 int fileid(FileHandle handle, FileId& id) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(oshandle(handle), &info)) return lasterror();
-    id = {info.dwVolumeSerialNumber, static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    id = {0, static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     return DOS_OK;
 }
 
