@@ -62,11 +62,18 @@ bool isset(const char* name) {
     return value && *value;
 }
 
+#ifdef _WIN32
+bool hasdisplay() { return true; }  // a Windows session has its desktop
+#else
 bool hasdisplay() { return isset("DISPLAY") || isset("WAYLAND_DISPLAY") || isset("SDL_VIDEODRIVER"); }
+#endif
 
 // SDL's video on X11 or Wayland, whichever the environment points at (or the
 // driver SDL_VIDEODRIVER names); never a fallback that shows nothing.
 bool startvideo() {
+#ifdef _WIN32
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#endif
     if (isset("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!isset("DISPLAY") && !isset("WAYLAND_DISPLAY")) {
         SDL_SetError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");

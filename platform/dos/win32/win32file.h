@@ -1,5 +1,6 @@
 #pragma once
 // Win32 helpers shared by the file layer's Windows sources (not for callers).
+#include <io.h>
 #include <windows.h>
 
 #include <string>
