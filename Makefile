@@ -30,7 +30,7 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev debhelper fakeroot lintian
 # The Windows build: Debian's MinGW-w64 and the tools that fetch and build
 # the libraries' Debian sources; the game's font; the zip.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) dpkg-dev gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 console-setup-linux man-db bsdextrautils zip
-TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
+TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WINDOWS_PACKAGES) wine64 $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
@@ -79,7 +79,9 @@ test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
 	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory deb
-	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web -DQVG_DEB_DIR=$(CURDIR)/build-deb >/dev/null
+	$(MAKE) --no-print-directory windows
+	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web -DQVG_DEB_DIR=$(CURDIR)/build-deb \
+	  -DQVG_WINDOWS_BIN=$(CURDIR)/build-windows/qvg-windows/bin >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	cmake --build build-san -j $(JOBS)
