@@ -21,6 +21,9 @@ cmake -S "$source" -B "$out/tree" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/MinGW.cm
   { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out/tree" -j "$jobs" >"$out/build.log" 2>&1 || { grep -E 'error|Error' "$out/build.log" >&2; exit 1; }
 
+# The tree's programs and examples run where they were built, as from the zip.
+cp "$sdl/bin/SDL2.dll" "$out/tree/bin/"
+
 stage="$out/qvg-windows"
 rm -rf "$stage" "$out/qvg-windows.zip"
 cmake --install "$out/tree" --prefix "$stage" --strip >/dev/null
