@@ -30,7 +30,7 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev debhelper fakeroot lintian
 # The Windows build: Debian's MinGW-w64 and the tools that fetch and build
 # the libraries' Debian sources; the game's font; the zip.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) dpkg-dev gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 console-setup-linux man-db bsdextrautils zip
-TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WINDOWS_PACKAGES) wine64 $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
+TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WINDOWS_PACKAGES) wine64 $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
