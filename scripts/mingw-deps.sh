@@ -2,7 +2,8 @@
 # The libraries the Windows build links, built with Debian's MinGW-w64 from
 # Debian's own source packages (apt-get source; scripts/need-sources.sh adds
 # the deb-src lines), each configured minimal, as static libraries (SDL2 as
-# SDL2.dll too, as SDL programs ship it). Each lands in
+# SDL2.dll too, as SDL programs ship it), and GoogleTest for the toolkit's
+# tests. Each lands in
 # CACHE/<package>-<version>/ and is built once per version: a later run finds
 # it there. Prints the prefixes, one a line.
 #
@@ -80,8 +81,13 @@ build_libsdl2() {
     -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_HAPTIC=ON -DSDL_POWER=OFF -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF
 }
 
+# GoogleTest, for the toolkit's test programs run under Wine.
+build_googletest() {
+  cmakebuild "$1" "$2" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
+}
+
 # In dependency order: libpng and FreeType find zlib among the prefixes before them.
-for package in zlib libpng1.6 freetype libimagequant libsdl2; do
+for package in zlib libpng1.6 freetype libimagequant libsdl2 googletest; do
   version=$(sourceversion "$package")
   [[ -n $version ]] || { echo "apt-get source knows no $package (deb-src lines: scripts/need-sources.sh)" >&2; exit 1; }
   prefix="$cache/$package-$version"

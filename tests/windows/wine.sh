@@ -8,6 +8,9 @@
 # started by the prefix's first program, keeps that program's display, which
 # must be the test's own X server.
 #
+# A TEST-PROGRAM that is itself an .exe (the toolkit's own tests, built for
+# Windows) runs under Wine.
+#
 #   wine.sh WINDOWS-BIN PREFIX --prepare | TEST-PROGRAM [GTEST-FILTER [window]]
 set -euo pipefail
 bin=$1 prefix=$2 tests=$3 filter=${4:-*} window=${5:-}
@@ -31,7 +34,11 @@ if [[ $tests == --prepare ]]; then
   exit 0
 fi
 status=0
-"$tests" --gtest_filter="$filter" || status=$?
+if [[ $tests == *.exe ]]; then
+  "$wine" "$tests" --gtest_filter="$filter" || status=$?
+else
+  "$tests" --gtest_filter="$filter" || status=$?
+fi
 # The desktop on the test's X server, which has gone, goes too.
 [[ -z $window ]] || /usr/lib/wine/wineserver -k || true
 exit $status
