@@ -55,7 +55,8 @@ std::string drain(int fd) {
     // Wine (QVG_TEST_WINE, the loader) in their place.
     const char* winebin = std::getenv("QVG_TEST_WINE_BIN");
     const char* wine = std::getenv("QVG_TEST_WINE");
-    std::string exe = winebin && *winebin ? std::string(winebin) + "/" + std::filesystem::path(program).filename().string() + ".exe" : "";
+    std::string exe;
+    if (winebin && *winebin) exe = std::string(winebin) + "/" + std::filesystem::path(program).filename().string() + ".exe";
     bool underwine = !exe.empty() && wine && access(exe.c_str(), F_OK) == 0;
     if (underwine) argv.push_back(const_cast<char*>(wine));
     argv.push_back(const_cast<char*>(underwine ? exe.c_str() : program.c_str()));

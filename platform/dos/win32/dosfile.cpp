@@ -114,7 +114,8 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     // The read-only attribute refuses writing as DOS refuses it, also where
     // the host would allow it (Wine run by root).
     DWORD attributes = GetFileAttributesW(widepath(path).c_str());
-    if (mode == OpenMode::readwrite && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    bool readonly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (mode == OpenMode::readwrite && readonly) {
         handle = NOFILE;
         return DOS_ACCESS_DENIED;
     }
