@@ -80,11 +80,15 @@ void onbreak(int) { _exit(BREAK_STATUS); }
 // Ctrl-C ends the run at once. A console that went away is a failed console
 // write for the I/O check, not a silent death by SIGPIPE.
 void setbreakhandling() {
+#ifdef _WIN32  // no sigaction, and no SIGPIPE: a write to a closed pipe fails
+    std::signal(SIGINT, onbreak);
+#else
     struct sigaction action {};
     action.sa_handler = onbreak;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 void say(const std::string& line, CheckSite site) { iocheck(consoleline(line), site); }

@@ -80,7 +80,7 @@ function(qvg_install_program target)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${tolib}")
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(P_LINK)
+  if(P_LINK AND NOT WIN32)  # Windows names fold case: HOARD.exe is hoard.exe
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink ${target} $<TARGET_FILE_DIR:${target}>/${P_LINK}
       VERBATIM)

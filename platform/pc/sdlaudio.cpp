@@ -2,7 +2,9 @@
 // device has one channel) at 44,100 Hz or the rate the device prefers, in periods of 512 frames (11.6 ms at 44,100 Hz) so that
 // a tone or sample is heard within about two periods of the call.
 #include <SDL.h>
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include "platform/pc/audiodevice.h"
 
@@ -22,14 +24,18 @@ void SDLCALL fill(void*, Uint8* stream, int bytes) {
 // host has no sound card (any server); SDL reports the failure anyway. SDL
 // loads libasound at run time, so the library is reached the same way and its
 // printer replaced before SDL looks for a device; it stays loaded, and so set.
+#ifdef __linux__
 void quietalsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void silencealsa() {
     static const bool done = [] {
+#ifdef __linux__
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
         auto sethandler = alsa ? reinterpret_cast<int (*)(Printer)>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
         if (sethandler) sethandler(quietalsa);
+#endif
         return true;
     }();
     (void)done;

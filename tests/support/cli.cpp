@@ -51,10 +51,18 @@ std::string drain(int fd) {
         if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(125);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
+    // QVG_TEST_WINE_BIN: the programs' Windows builds in that folder run under
+    // Wine (QVG_TEST_WINE, the loader) in their place.
+    const char* winebin = std::getenv("QVG_TEST_WINE_BIN");
+    const char* wine = std::getenv("QVG_TEST_WINE");
+    std::string exe;
+    if (winebin && *winebin) exe = std::string(winebin) + "/" + std::filesystem::path(program).filename().string() + ".exe";
+    bool underwine = !exe.empty() && wine && access(exe.c_str(), F_OK) == 0;
+    if (underwine) argv.push_back(const_cast<char*>(wine));
+    argv.push_back(const_cast<char*>(underwine ? exe.c_str() : program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
