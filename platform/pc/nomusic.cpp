@@ -1,5 +1,5 @@
-// No music players in this build (the browser's, until libxmp and AdPlug are
-// built for it): every piece is refused with the reason.
+// No music players in this build (a page without the libraries built for
+// WebAssembly, and the Windows build): every piece is refused with the reason.
 #include "platform/pc/music.h"
 
 namespace qvg::platform {
