@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <climits>
 #include <ctime>
+#include <utility>
 
 #include "platform/dos/filetesthooks.h"
 #include "platform/dos/hostfile.h"
@@ -100,6 +102,31 @@ void ignorefilesizesignal() {
 
 bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+bool mayfollow(const std::string& linkpath, const struct stat& link) {
+    struct stat folder;
+    if (stat(parentof(linkpath).c_str(), &folder) != 0) return false;
+    bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == geteuid();
+}
+
+// The file a chain of symbolic links leads to, existing or not, in target;
+// DOS_ACCESS_DENIED for a link that a shared folder does not let this user
+// follow. A loop is left to the open that follows, which then fails.
+int followlinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (!mayfollow(path, st)) return DOS_ACCESS_DENIED;
+        char link[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) break;
+        std::string next(link, static_cast<std::size_t>(n));
+        path = next[0] == '/' ? next : parentof(path) + "/" + next;
+    }
+    target = std::move(path);
+    return DOS_OK;
+}
+
 namespace {
 int stepsleft = 0;
 }
@@ -114,11 +141,18 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     handle = NOFILE;
     std::string path = resolvepath(dospath);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (lstat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (S_ISLNK(st.st_mode)) {
+        // The file the links lead to is opened without following a link again,
+        // so that none put there after the check is followed.
+        int code = followlinks(std::string(path), path);
+        if (code != DOS_OK) return code;
+        if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    }
     if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
     if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
     // Without waiting for a FIFO's other end, as an open for writing does not.
-    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC);
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return openerror(errno, path);
     if (mode == OpenMode::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
@@ -127,12 +161,14 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
 
 int filecreate(std::string_view dospath, FileHandle& handle) {
     handle = NOFILE;
-    std::string path = resolvepath(dospath);
+    std::string path;
+    int followed = followlinks(resolvepath(dospath), path);
+    if (followed != DOS_OK) return followed;
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || writeprotected(st)) return DOS_ACCESS_DENIED;
     }
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return openerror(errno, path);
     handle = fd;
     return DOS_OK;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
@@ -16,21 +17,6 @@
 namespace {
 
 constexpr char TEMP_PATTERN[] = ".partial-XXXXXX";
-
-// The file a chain of symbolic links leads to, existing or not. A loop is
-// left to the open that follows, which then fails.
-std::string followlinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        char link[PATH_MAX];
-        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-        if (n <= 0) return path;
-        std::string next(link, static_cast<std::size_t>(n));
-        path = next[0] == '/' ? next : parentof(path) + "/" + next;
-    }
-    return path;
-}
 
 // A file without a name in dir, or -1 with errno set.
 int unnamedfile(int dir, mode_t mode) { return openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }
@@ -103,7 +89,7 @@ int fail(FileReplacement* r, int code) {
 
 // Writes the spooled contents onto the device or FIFO; a FIFO waits here for its reader.
 int writeinplace(FileReplacement* r) {
-    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (node < 0) return openerror(errno, r->name);
     struct stat st;
     int code = fstat(r->handle, &st) == 0 ? DOS_OK : ioerror(errno);
@@ -121,7 +107,9 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     *r = FileReplacement{};
     r->handle = r->directory = -1;
     if (!dospath) return DOS_PATH_NOT_FOUND;
-    std::string target = followlinks(resolvepath(dospath));
+    std::string target;
+    int followed = followlinks(resolvepath(dospath), target);
+    if (followed != DOS_OK) return followed;
     std::size_t slash = target.find_last_of('/');
     std::string dirpath = parentof(target);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

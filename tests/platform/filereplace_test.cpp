@@ -221,3 +221,63 @@ TEST(FileReplace, ATargetThatMayNoLongerBeWrittenAtTheCommitIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every way the file layer writes through a name, as the DOS code it gives.
+int createwith(const std::string& path, const std::string& text) {
+    FileHandle file = NOFILE;
+    int code = filecreate(path, file);
+    std::uint32_t put = 0;
+    if (code == DOS_OK) filewrite(file, text.data(), static_cast<std::uint32_t>(text.size()), put);
+    if (file != NOFILE) fileclose(file);
+    return code;
+}
+
+int updatewith(const std::string& path, const std::string& text) {
+    FileHandle file = NOFILE;
+    int code = fileopen(path, OpenMode::readwrite, file);
+    std::uint32_t put = 0;
+    if (code == DOS_OK) filewrite(file, text.data(), static_cast<std::uint32_t>(text.size()), put);
+    if (file != NOFILE) fileclose(file);
+    return code;
+}
+
+// In a folder anyone may write with the sticky bit (as /tmp), a link another
+// user planted is never followed, whatever fs.protected_symlinks says: the
+// write is refused and the file it leads to stays as it was. A link of the
+// folder's owner or of the user running is followed.
+TEST(FileReplace, LinksOthersPlantedInASharedFolderAreNotFollowed) {
+    struct Way {
+        const char* what;
+        std::function<int(const std::string&, const std::string&)> write;
+    } ways[] = {
+        {"replace", replacewith},
+        {"create", createwith},
+        {"update", updatewith},
+    };
+    struct Owner {
+        uid_t link, folder;
+        bool followed;
+    } owners[] = {{1234, 0, false}, {0, 0, true}, {1234, 1234, true}};
+    for (const Way& way : ways) {
+        for (const Owner& owner : owners) {
+            SCOPED_TRACE(std::string(way.what) + ", link of " + std::to_string(owner.link) + " in a folder of " +
+                         std::to_string(owner.folder));
+            TempDir dir;
+            mkdir(dir.file("private").c_str(), 0700);
+            writetext(dir.file("private/victim"), "victim");
+            mkdir(dir.file("shared").c_str(), 0777);
+            ASSERT_EQ(chmod(dir.file("shared").c_str(), 01777), 0);
+            ASSERT_EQ(chown(dir.file("shared").c_str(), owner.folder, 0), 0);  // the tests run as root
+            ASSERT_EQ(symlink(dir.file("private/victim").c_str(), dir.file("shared/DATA.TXT").c_str()), 0);
+            ASSERT_EQ(lchown(dir.file("shared/DATA.TXT").c_str(), owner.link, 0), 0);
+            int code = way.write(dir.file("shared/DATA.TXT"), "planted");
+            EXPECT_EQ(code, owner.followed ? DOS_OK : DOS_ACCESS_DENIED);
+            EXPECT_EQ(readtext(dir.file("private/victim")).substr(0, 7), owner.followed ? "planted" : "victim");
+            EXPECT_TRUE(S_ISLNK(modeof(dir.file("shared/DATA.TXT"))));
+        }
+    }
+}
+
+}  // namespace
