@@ -119,6 +119,8 @@ void addmember(const std::string& argument, FileHandle source, bool matched) {
         else saynothingdone(line);
     } else if (length > MEMBER_SIZE_LIMIT) {
         sayfailure("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
+    } else if (libraryreadonly) {
+        sayfailure("File " + argument + " not added: " + errortext(DOS_ACCESS_DENIED) + ".");
     } else if (librarydamaged()) {
         bool cutshort = indexend(members) > librarylength;
         sayfailure("Cannot add file " + argument + ", library file is damaged: " + librarydamage() +
@@ -181,6 +183,8 @@ void rewritewithout(const std::vector<std::size_t>& gone) {
     if (gone.empty()) return;
     FileReplacement out;
     int code = filereplacebegin(libraryname.c_str(), &out);
+    // Even where the folder would let this user put a new library in its place.
+    if (code == DOS_OK && libraryreadonly) code = DOS_ACCESS_DENIED;
     std::string why;
     std::uint64_t length = 0;
     if (code == DOS_OK) code = filelock(out.handle, 1, 1);

@@ -17,6 +17,10 @@ namespace {
 
 // Writes the header with the new password; memory follows only once the file has it.
 bool storepassword(std::string_view password) {
+    if (libraryreadonly) {
+        sayfailure("Library header not written: " + errortext(DOS_ACCESS_DENIED) + ".");
+        return false;
+    }
     LibraryHeader updated = libraryheader;
     scramblepassword(updated.password, password, updated.seed);
     bool complete = false;
@@ -32,6 +36,17 @@ bool storepassword(std::string_view password) {
 
 std::string_view withoutdollar(std::string_view argument) { return argument.empty() ? argument : argument.substr(1); }
 
+// Blanks are the header's filler: a password of blanks alone would be stored
+// as none, so the command that sets it does nothing and says so.
+bool blank(std::string_view password) { return password.find_first_not_of(' ') == std::string_view::npos; }
+
+// A longer password is kept as its first 15 characters, which are all an
+// entered password is compared on: it still opens the library.
+void saycut(std::string_view password) {
+    if (password.size() > PASSWORD_LENGTH)
+        say("Only the first " + std::to_string(PASSWORD_LENGTH) + " characters of the password count.");
+}
+
 }  // namespace
 
 void addpassword(std::string_view argument) {
@@ -39,7 +54,14 @@ void addpassword(std::string_view argument) {
         saynothingdone("Cannot add password, already exists.");
         return;
     }
-    if (storepassword(withoutdollar(argument))) say("Password added.");
+    std::string_view password = withoutdollar(argument);
+    if (blank(password)) {
+        saynothingdone("Cannot add password, it is blank.");
+        return;
+    }
+    if (!storepassword(password)) return;
+    saycut(password);
+    say("Password added.");
 }
 
 void removepassword() {
@@ -55,5 +77,12 @@ void modifypassword(std::string_view argument) {
         saynothingdone("Cannot modify password, none exists.");
         return;
     }
-    if (storepassword(withoutdollar(argument))) say("Password modified.");
+    std::string_view password = withoutdollar(argument);
+    if (blank(password)) {
+        saynothingdone("Cannot modify password, the new one is blank (-$ removes it).");
+        return;
+    }
+    if (!storepassword(password)) return;
+    saycut(password);
+    say("Password modified.");
 }

@@ -272,6 +272,20 @@ int pathid(std::string_view dospath, FileId& id) {
     return DOS_OK;
 }
 
+int fileinfo(FileHandle handle, FileInfo& info) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    info.nature = S_ISREG(st.st_mode)   ? FileNature::regular
+                  : S_ISDIR(st.st_mode) ? FileNature::folder
+                  : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FileNature::stream
+                                                                 : FileNature::device;
+    info.length = static_cast<std::uint64_t>(st.st_size);
+    info.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return DOS_OK;
+}
+
+bool isfolder(std::string_view dospath) { return isdirectory(resolvepath(dospath)); }
+
 int fileremove(const std::string& hostpath) {
     if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
     return DOS_OK;

@@ -77,6 +77,19 @@ struct FileId {
 int fileid(FileHandle handle, FileId& id);
 int pathid(std::string_view dospath, FileId& id);
 
+// What an open file is, from one look at it: a regular file (its length is
+// its size; procfs's say 0 and must be read to their end), a stream (a FIFO
+// or socket, read to its end) or a device (a terminal, /dev/zero: no end).
+enum class FileNature { regular, stream, device, folder };
+struct FileInfo {
+    FileNature nature = FileNature::regular;
+    std::uint64_t length = 0;
+    FileId id;
+};
+int fileinfo(FileHandle handle, FileInfo& info);
+// The name leads to a folder (a failed open says only "access denied").
+bool isfolder(std::string_view dospath);
+
 // Writing a file that appears whole or not at all. filereplacebegin gives a
 // handle to a new, empty file beside the target (unnamed where the file system
 // allows, so that a killed program leaves nothing behind); filereplacecommit
