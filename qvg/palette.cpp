@@ -1,4 +1,5 @@
 // qvg palette: one palette file for many pictures.
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/sharedpalette.h"
 #include "qvg/subcommands.h"
@@ -12,6 +13,7 @@ int run(const Args& arguments) {
     if (!parseoptions(NAME, arguments, {{"--key"}, {}}, args)) return 1;
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
+    if (!outputsapart(NAME, Args(args.operands.begin() + 1, args.operands.end()), {out}, false)) return 1;
     Palette unused{};
     ColourOptions colours;
     if (!colouroptions(NAME, args, unused, colours)) return 1;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,42 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         EXPECT_NE(result.err.find(c.names), std::string::npos) << result.err;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         for (const std::string& name : c.absent) EXPECT_FALSE(fileexists(dir.file(name))) << name;
+    }
+}
+
+// An output that names an input, or a picture's name where a toolkit file is
+// written (the output forgotten), is refused before anything is read: every
+// input stays as it was.
+TEST(QvgImport, AnOutputThatIsAnInputOrAPicturesNameIsRefused) {
+    TempDir dir;
+    const Bytes picture = indexedpng(8, 8, Bytes(64, 1), ramp());
+    for (const char* name : {"a.png", "b.png"}) writebytes(dir.file(name), picture);
+    writebytes(dir.file("own.pal"), ramp());
+    std::filesystem::create_symlink("a.png", dir.file("link.pal"));
+    std::filesystem::create_symlink("a.png", dir.file("link.BLK"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"palette", "a.png", "b.png"}, "a.png: a picture's name for the output"},
+        {{"palette", "link.pal", "a.png"}, "link.pal: the output is also an input"},
+        {{"cel", "a.png", "a.png"}, "a.png: a picture's name for the output"},
+        {{"cel", "a.png", "OWN.PAL", "--palette", "own.pal"}, "OWN.PAL: the output is also an input"},
+        {{"block", "a.png", "b.png"}, "b.png: a picture's name for the output"},
+        {{"block", "a.png", "link"}, "link.BLK: the output is also an input"},
+        {{"sprites", "a.png", "a.png", "--cell", "8x8"}, "a.png: the output is also an input"},
+        {{"sprites", "a.png", "b.PNG", "--cell", "8x8"}, "b.PNG: a picture's name for the output"},
+        {{"font", "a.png", "a.png"}, "a.png: the output is also an input"},
+        {{"font", "/usr/share/consolefonts/Lat15-VGA16.psf.gz", "b.png"}, "b.png: a picture's name for the output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const RunResult result = qvg(c.args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("qvg " + c.args[0] + ": " + c.says), std::string::npos) << result.err;
+        EXPECT_EQ(readbytes(dir.file("a.png")), picture);
+        EXPECT_EQ(readbytes(dir.file("b.png")), picture);
+        EXPECT_EQ(readbytes(dir.file("own.pal")), ramp());
     }
 }
 
