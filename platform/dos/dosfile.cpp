@@ -151,10 +151,10 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     }
     if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
     if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
-    // Without waiting for a FIFO's other end, as an open for writing does not.
-    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
+    // A FIFO is read as a stream to its end: the open waits for its writer, as
+    // cat's does (without the wait a FIFO whose writer comes later reads empty).
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return openerror(errno, path);
-    if (mode == OpenMode::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
     return DOS_OK;
 }
@@ -329,13 +329,19 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
     if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
     bool sequential = lseek(target, 0, SEEK_CUR) < 0 && errno == ESPIPE;
+    bool stream = false;  // a source that is a FIFO is read as it comes, from where it is
     while (copied < count) {
         // Writes that start on whole pages of the target: an unaligned write
         // costs the page cache about a sixth more than an aligned one.
         std::uint64_t left = count - copied;
         std::size_t want = COPY_BUFFER_BYTES - static_cast<std::size_t>((to + copied) % COPY_BUFFER_BYTES);
         if (want > left) want = static_cast<std::size_t>(left);
-        ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        ssize_t got = stream ? read(source, copybuffer, want)
+                             : pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        if (got < 0 && errno == ESPIPE && !stream) {
+            stream = true;
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ioerror(errno);
         if (got == 0) {

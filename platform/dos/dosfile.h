@@ -43,6 +43,7 @@ std::string resolvepath(std::string_view dospath);
 
 // Open an existing file. readwrite is refused (access denied) for a file
 // without write permission, as DOS refuses a read-only file, even for root.
+// A FIFO's open waits for its writer.
 int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle);
 
 // Create a file, or truncate the existing one. A file without write
@@ -125,7 +126,8 @@ int fileremove(const std::string& hostpath);
 
 // Copies count bytes from position from of source to position to of target
 // through one fixed buffer: memory does not grow with count. Neither file's
-// position moves. copied falls short of
+// position moves (a source that is a FIFO is read from where it is, to its
+// end or count). copied falls short of
 // count when the source ends first or the target's disk is full (code 0 then,
 // as for filewrite); end tells which. Moving data down inside one file (the
 // same handle, to before from) is safe.
