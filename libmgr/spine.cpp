@@ -124,7 +124,11 @@ int openlibraryfile() {
         }
         FileId held, named;
         if (code == DOS_OK) code = fileid(libraryfile, held);
-        if (code == DOS_OK && pathid(libraryname, named) == DOS_OK && named == held) return DOS_OK;
+        if (code == DOS_OK && pathid(libraryname, named) == DOS_OK && named == held) {
+            // Under the lock: what a killed removal left beside the library goes.
+            if (!libraryreadonly) filereplacetidy(libraryname.c_str());
+            return DOS_OK;
+        }
         fileclose(libraryfile);  // failed, or the name now leads to another file
         libraryfile = NOFILE;
         if (code != DOS_OK) return code;

@@ -122,6 +122,10 @@ int filereplacecommit(struct FileReplacement* replacement, int onlyifabsent);
 int filereplacecommitgroup(struct FileReplacement* const* group, int count);
 // Drops the new file and closes its handle.
 void filereplaceabandon(struct FileReplacement* replacement);
+// A writer killed after its new file took a name beside the target leaves it
+// there, ".NAME.partial"; the next filereplacebegin of that target removes
+// it, and so does this, for a writer that holds the target in other ways.
+void filereplacetidy(const char* dospath);
 int fileremove(const std::string& hostpath);
 
 // Copies count bytes from position from of source to position to of target

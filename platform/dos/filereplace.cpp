@@ -1,5 +1,6 @@
 // Replace-by-rename: the one way this file layer writes a whole file.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,18 +17,59 @@
 
 namespace {
 
-constexpr char TEMP_PATTERN[] = ".partial-XXXXXX";
+// A temporary is named after its target, ".NAME.partial", so that the next
+// writer of that target finds what a killed one left there. The writer holds
+// an exclusive lock on its temporary from before it takes that name: one
+// without a lock is a dead writer's and goes. When the name is held by a
+// live writer, or too long, a random one of the same start is taken.
+constexpr char TEMP_SUFFIX[] = ".partial";
+constexpr char RANDOM_SUFFIX[] = "-XXXXXX";
+
+// The temporary's name for the target name in temp (size 256); false when it does not fit.
+bool tempnamefor(const char* name, char* temp, std::size_t size, bool random) {
+    int n = std::snprintf(temp, size, ".%s%s%s", name, TEMP_SUFFIX, random ? RANDOM_SUFFIX : "");
+    return n > 0 && static_cast<std::size_t>(n) < size;
+}
+
+// Removes the temporary a killed writer of the target left in dir: one that
+// no live writer holds locked. Costs one open that finds nothing as a rule.
+void removestale(int dir, const char* name) {
+    char temp[256];
+    if (!tempnamefor(name, temp, sizeof temp, false)) return;
+    int fd = openat(dir, temp, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir, temp, 0);
+    close(fd);
+}
 
 // A file without a name in dir, or -1 with errno set.
 int unnamedfile(int dir, mode_t mode) { return openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }
 
 bool notmpfile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
-// A new file of a random name in dir (its name in temp), or -1 with errno set.
-int namedtempfile(const std::string& dirpath, char* temp, std::size_t size) {
-    std::string path = (dirpath == "." ? std::string() : dirpath + "/") + TEMP_PATTERN;
-    int fd = mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) std::snprintf(temp, size, "%s", path.c_str() + path.size() - (sizeof TEMP_PATTERN - 1));
+// A new file beside the target, named after it (its name in temp), locked
+// as a live writer's; -1 with errno set.
+int namedtempfile(int dir, const std::string& dirpath, const char* name, char* temp, std::size_t size) {
+    int fd = -1;
+    bool fits = tempnamefor(name, temp, size, false);
+    if (fits) {
+        fd = openat(dir, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            removestale(dir, name);
+            fd = openat(dir, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }
+    }
+    if ((!fits || (fd < 0 && errno == EEXIST)) && tempnamefor(name, temp, size, true)) {
+        std::string path = (dirpath == "." ? std::string() : dirpath + "/") + temp;
+        fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0) std::snprintf(temp, size, "%s", path.c_str() + path.size() - std::strlen(temp));
+    }
+    if (fd < 0) {
+        temp[0] = '\0';
+        return -1;
+    }
+    (void)flock(fd, LOCK_EX | LOCK_NB);
     return fd;
 }
 
@@ -37,9 +79,9 @@ int spoolfile() {
     std::string path = dir && *dir ? dir : "/tmp";
     int fd = open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || !notmpfile(errno)) return fd;
-    char temp[sizeof TEMP_PATTERN];
-    fd = namedtempfile(path, temp, sizeof temp);
-    if (fd >= 0) unlink((path + "/" + temp).c_str());
+    std::string pattern = path + "/.spool" + TEMP_SUFFIX + RANDOM_SUFFIX;
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(pattern.c_str());
     return fd;
 }
 
@@ -52,13 +94,28 @@ int linkinto(int fd, int dir, const char* name) {
     return linkat(fd, "", dir, name, AT_EMPTY_PATH);  // no /proc: needs the privilege to link by handle
 }
 
-// A fresh name beside the target for the finished file, linked to it.
+// A name beside the target for the finished file, linked to it: the
+// target's temporary name, or a random one when a live writer holds that.
 int linkundertempname(FileReplacement* r) {
+    (void)flock(r->handle, LOCK_EX | LOCK_NB);  // before the name: never taken for a dead writer's
+    if (tempnamefor(r->name, r->temp, sizeof r->temp, false)) {
+        if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
+        if (errno == EEXIST) {
+            removestale(r->directory, r->name);
+            if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
+        }
+        if (errno != EEXIST) {
+            r->temp[0] = '\0';
+            return -1;
+        }
+    }
     for (int tries = 0; tries < 100; ++tries) {
         unsigned char noise[6];
-        if (getentropy(noise, sizeof noise) != 0) return -1;
-        std::snprintf(r->temp, sizeof r->temp, "%s", TEMP_PATTERN);
-        char* x = r->temp + sizeof TEMP_PATTERN - 7;
+        if (getentropy(noise, sizeof noise) != 0 || !tempnamefor(r->name, r->temp, sizeof r->temp, true)) {
+            r->temp[0] = '\0';
+            return -1;
+        }
+        char* x = r->temp + std::strlen(r->temp) - 6;
         for (unsigned char b : noise) *x++ = "abcdefghijklmnopqrstuvwxyz0123456789"[b % 36];
         if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
         r->temp[0] = '\0';
@@ -117,6 +174,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     std::snprintf(r->name, sizeof r->name, "%s", name.c_str());
     r->directory = open(dirpath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (r->directory < 0) return fail(r, openerror(errno, target));
+    removestale(r->directory, r->name);
 
     struct stat st;
     r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -131,7 +189,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     r->handle = unnamedfile(r->directory, 0666);
     r->unnamed = r->handle >= 0;
     if (r->handle < 0 && notmpfile(errno)) {
-        r->handle = namedtempfile(dirpath, r->temp, sizeof r->temp);
+        r->handle = namedtempfile(r->directory, dirpath, r->name, r->temp, sizeof r->temp);
         // mkostemp makes the file private; give it the mode a new file gets.
         mode_t mask = umask(0);
         umask(mask);
@@ -144,6 +202,16 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
         fchmod(r->handle, st.st_mode & 07777);
     }
     return DOS_OK;
+}
+
+void filereplacetidy(const char* dospath) {
+    std::string target;
+    if (!dospath || followlinks(resolvepath(dospath), target) != DOS_OK) return;
+    std::size_t slash = target.find_last_of('/');
+    int dir = open(parentof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    removestale(dir, slash == std::string::npos ? target.c_str() : target.c_str() + slash + 1);
+    close(dir);
 }
 
 int filereplacecommit(FileReplacement* r, int onlyifabsent) {

@@ -16,8 +16,11 @@ struct FaultKind {
     const char* kind;
     std::vector<std::string> errnos;
 };
+// ENOSPC+: that call and every later one of its kind fail (a disk that stays
+// full); SHORT: a write that takes half its bytes, which is no failure.
 const FaultKind FAULTS[] = {
-    {"write", {"ENOSPC", "EIO"}},
+    {"create", {"ENOSPC", "EIO"}},
+    {"write", {"ENOSPC", "EIO", "ENOSPC+", "SHORT"}},
     {"fsync", {"EIO", "ENOSPC"}},
     {"dirfsync", {"EIO"}},
     {"rename", {"ENOSPC", "EIO", "EXDEV", "EPERM"}},
@@ -25,6 +28,7 @@ const FaultKind FAULTS[] = {
     {"unlink", {"EIO", "EPERM"}},
     {"fallocate", {"ENOSPC", "EIO"}},
     {"truncate", {"EIO"}},
+    {"close", {"EIO"}},
 };
 
 int errnoof(const std::string& name) {
@@ -101,7 +105,10 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
         const int count = callsof(calls, fault.kind);
         for (int nth = 1; nth <= count; ++nth) {
             for (const std::string& err : fault.errnos) {
-                const std::string what = std::string(fault.kind) + ":" + std::to_string(nth) + ":" + err;
+                const bool onward = err.ends_with('+');
+                const std::string errname = err.substr(0, err.size() - onward);
+                const std::string what =
+                    std::string(fault.kind) + ":" + std::to_string(nth) + (onward ? "+:" : ":") + errname;
                 SCOPED_TRACE(what);
                 TempDir dir;
                 writer.setup(dir);
@@ -112,7 +119,8 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 const DirState now = snapshot(dir.path());
                 const std::string said = run.out + run.err;
                 const std::vector<std::string> lines = loglines(log);
-                EXPECT_EQ(callsof(lines, "failed"), 1) << "the fault was not met";
+                if (onward) EXPECT_GE(callsof(lines, "failed"), 1) << "the fault was not met";
+                else EXPECT_EQ(callsof(lines, "failed"), 1) << "the fault was not met";
                 EXPECT_EQ(callsof(lines, "unlocked"), 0) << "the lock left the run";
                 bool isbetween = false;
                 for (const DirState& b : between) isbetween |= now == b;
@@ -120,7 +128,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 // The old file of a group, which could not go after the group
                 // took its place, stays under its temporary name, and that is said.
                 DirState shown = now;
-                std::erase_if(shown, [](const auto& entry) { return entry.first.starts_with(".partial-"); });
+                std::erase_if(shown, [](const auto& entry) { return istemporary(entry.first); });
                 const bool oldleft = std::string(fault.kind) == "unlink" && shown == after && shown != now;
                 if (now == after || oldleft) {
                     if (run.status == 0) {
@@ -143,7 +151,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 EXPECT_NE(run.status, 0) << "a failure reported as success: " << said;
                 EXPECT_NE(said.find(writer.failure), std::string::npos) << said;
                 EXPECT_EQ(said.find("did not confirm"), std::string::npos) << said;
-                const std::string reasons = writer.reason ? writer.reason(errnoof(err)) : "";
+                const std::string reasons = writer.reason ? writer.reason(errnoof(errname)) : "";
                 EXPECT_TRUE(saysoneof(said, reasons)) << "reason " << reasons << " not given: " << said;
             }
         }

@@ -28,6 +28,10 @@ struct Writer {
     std::function<std::string(int)> reason;
 };
 const std::vector<Writer>& writers();
+// A writer's temporary file: ".NAME.partial", or with a random end.
+inline bool istemporary(const std::string& name) {
+    return name.starts_with('.') && name.find(".partial") != std::string::npos;
+}
 
 // A run under the fault layer: fault is KIND:N:ERRNO or empty; log, when not
 // empty, receives the calls.
