@@ -107,6 +107,15 @@ const std::vector<Writer>& writers() {
         hoardwriter("HOARD password", {"GAME.LIB", "+$SECRET"}, lib());
         hoardwriter("HOARD remove, password", {"GAME.LIB", "-A.TXT", "+$SECRET"}, lib(),
                     {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "+$SECRET"}});
+        auto protectedlib = [](const TempDir& dir) { writebytes(dir.file("GAME.LIB"), librarybytes(17, "OLD", ABC)); };
+        hoardwriter("HOARD password change", {"GAME.LIB", "#OLD", "*$NEW"}, protectedlib);
+        hoardwriter("HOARD password removal", {"GAME.LIB", "#OLD", "-$"}, protectedlib);
+        hoardwriter("HOARD list file", {"GAME.LIB", "@LIST.TXT"},
+                    lib([=](const TempDir& dir) {
+                        writetext(dir.file("D.TXT"), delta);
+                        writetext(dir.file("LIST.TXT"), "-A.TXT\r\n+D.TXT\r\n");
+                    }),
+                    {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "+D.TXT"}}, true);
         auto add = [&](Writer w) { list.push_back(std::move(w)); };
         add(writer(
             "glyphmill", GLYPHMILL_PATH, {"in.spr", "OUT.VGF"},
@@ -124,6 +133,14 @@ const std::vector<Writer>& writers() {
             },
             "Runtime error", tilesnapreason));
         add(writer(
+            "toolkit savescreen", SHOWBLOCK_PATH, {"pic.pal", "pic.blk", "OUT.PNG"},
+            [](const TempDir& dir) {
+                writebytes(dir.file("pic.blk"), fixtureblock());
+                writebytes(dir.file("pic.pal"), fixturepalette());
+                writebytes(dir.file("OUT.PNG"), OLD);
+            },
+            "cannot be written", qvgreason));
+        add(writer(
             "toolkit savespritefile", MAKESPRITES_PATH, {"OUT.SPR"},
             [](const TempDir& dir) { writebytes(dir.file("OUT.SPR"), OLD); }, "cannot be written", qvgreason));
         struct QvgCase {
@@ -134,6 +151,7 @@ const std::vector<Writer>& writers() {
         } qvgcases[] = {
             {"qvg block", {"block", "pic.png", "OUT"}, {"OUT.BLK", "OUT.PAL"}, picture},
             {"qvg cel", {"cel", "pic.png", "OUT.CEL"}, {"OUT.CEL"}, picture},
+            {"qvg palette", {"palette", "OUT.PAL", "pic.png"}, {"OUT.PAL"}, picture},
             {"qvg sprites (sheet)", {"sprites", "pic.png", "OUT.SPR", "--cell", "11x7"}, {"OUT.SPR"}, picture},
             {"qvg sprites (picture)",
              {"sprites", "in.spr", "OUT.PNG"},
