@@ -177,6 +177,12 @@ int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::s
         failed.clear();
         for (const SaveItem& file : files) failed += (failed.empty() ? "" : " and ") + file.filename;
     }
+    if (result.outcome == SaveOutcome::unconfirmed && !result.left.empty()) {
+        failed = result.leftof;
+        error = "written, but its old file could not be removed (" + dosproblem(result.code) + "): it is left beside it as " +
+                result.left + ", which the next write of " + result.leftof + " removes";
+        return 2;
+    }
     if (result.outcome == SaveOutcome::unconfirmed) {
         error = "written, but the disk did not confirm it: " + dosproblem(result.code);
         return 2;

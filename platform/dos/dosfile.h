@@ -118,7 +118,10 @@ int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
 int filereplacecommit(struct FileReplacement* replacement, int onlyifabsent);
 // Several files as one: all flushed and named beside their targets before
 // any is renamed, and a failure puts the old files back (placed stays 0 in
-// every one). Each needs its own abandon or close after.
+// every one). Each needs its own abandon or close after. An old file that
+// could not be removed once all are in place is left beside its target,
+// its name in temp (".NAME.partial", which the next filereplacebegin of that
+// target removes), and the code says why.
 int filereplacecommitgroup(struct FileReplacement* const* group, int count);
 // Drops the new file and closes its handle.
 void filereplaceabandon(struct FileReplacement* replacement);

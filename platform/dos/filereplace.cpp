@@ -363,9 +363,13 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
             continue;
         }
         r->placed = 1;
-        // The old file, now out of use; one that cannot go is reported.
-        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0 && code == DOS_OK) code = ioerror(errno);
-        r->temp[0] = '\0';
+        // The old file, now out of use; one that cannot go keeps its name in
+        // temp, for the caller to say where it is, and is reported.
+        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0) {
+            if (code == DOS_OK) code = ioerror(errno);
+        } else {
+            r->temp[0] = '\0';
+        }
         if (fsync(r->directory) != 0 && errno != EINVAL && code == DOS_OK) code = ioerror(errno);
         close(r->directory);
         r->directory = -1;

@@ -130,6 +130,13 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 DirState shown = now;
                 std::erase_if(shown, [](const auto& entry) { return istemporary(entry.first); });
                 const bool oldleft = std::string(fault.kind) == "unlink" && shown == after && shown != now;
+                if (oldleft && writer.program == QVG_PATH) {
+                    // The old file left is named, with where it is.
+                    ++unconfirmed;
+                    EXPECT_EQ(run.status, 2);
+                    EXPECT_NE(said.find("is left beside it as ."), std::string::npos) << said;
+                    continue;
+                }
                 if (now == after || oldleft) {
                     if (run.status == 0) {
                         ++done;
