@@ -99,11 +99,13 @@ bool isfolder(std::string_view dospath);
 // its permission bits and owner, and is flushed to disk before the rename and
 // the directory after it. A target that is not a regular file (a device, a
 // FIFO) is written in place with the complete contents at commit, as cp
-// does. A target without write permission is refused with access denied.
+// does; a FIFO without a reader then is refused with access denied rather
+// than waited on, and a group refuses a FIFO. A target without write
+// permission is refused with access denied.
 struct FileReplacement {
     int handle;     // the new contents go here; still open after the commit
     int existed;    // a file of the target's name was there at the start
-    int inplace;    // ... and it is a device, FIFO or socket, written in place
+    int inplace;    // ... and it is a device (1), FIFO or socket (2), written in place
     int unnamed;    // handle has no name yet
     int directory;  // the target's directory
     char name[256];  // the target in that directory

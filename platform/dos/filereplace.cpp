@@ -144,10 +144,13 @@ int fail(FileReplacement* r, int code) {
     return code;
 }
 
-// Writes the spooled contents onto the device or FIFO; a FIFO waits here for its reader.
+// Writes the spooled contents onto the device or FIFO. A FIFO without a
+// reader is refused rather than waited on (access denied); one with a reader
+// takes the contents at the pace it reads them.
 int writeinplace(FileReplacement* r) {
-    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     if (node < 0) return openerror(errno, r->name);
+    fcntl(node, F_SETFL, fcntl(node, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     int code = fstat(r->handle, &st) == 0 ? DOS_OK : ioerror(errno);
     std::uint64_t copied = 0;
@@ -180,7 +183,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (r->existed && mustkeep(r->directory, r->name, st)) return fail(r, DOS_ACCESS_DENIED);
     if (r->existed && S_ISLNK(st.st_mode)) return fail(r, DOS_PATH_NOT_FOUND);  // a loop of links
-    r->inplace = r->existed && !S_ISREG(st.st_mode);
+    r->inplace = !r->existed || S_ISREG(st.st_mode) ? 0 : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? 2 : 1;
     if (r->inplace) {
         r->handle = spoolfile();
         return r->handle < 0 ? fail(r, openerror(errno, target)) : DOS_OK;
@@ -331,6 +334,10 @@ void dropnames(FileReplacement* const* group, int count) {
 int filereplacecommitgroup(FileReplacement* const* group, int count) {
     bool exchanged[8] = {};
     if (count > 8) return DOS_GENERAL_FAILURE;
+    // A FIFO takes its part only while the others wait for it, or never: no
+    // group is written into one.
+    for (int i = 0; i < count; ++i)
+        if (group[i]->inplace == 2) return DOS_NOT_PERMITTED;
     // Every file complete on the disk and named beside its target first.
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];

@@ -1,4 +1,5 @@
 // Replace-by-rename on a real file system: regular files, links, nodes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -113,9 +114,11 @@ TEST(FileReplace, NodesAreWrittenInPlaceAndStayNodes) {
 
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
     std::string text(300000, 'p');  // more than a pipe holds at once
-    auto reader = std::async(std::launch::async, [&] { return readtext(dir.file("pipe")); });
+    // A FIFO without a reader is refused, not waited on; one with a reader takes it all.
+    EXPECT_EQ(replacewith(dir.file("pipe"), text), DOS_ACCESS_DENIED);
+    FifoReader reader(dir.file("pipe"));
     EXPECT_EQ(replacewith(dir.file("pipe"), text), DOS_OK);
-    EXPECT_EQ(reader.get(), text);
+    EXPECT_EQ(reader.take(), text);
     EXPECT_TRUE(S_ISFIFO(modeof(dir.file("pipe"))));
     EXPECT_EQ(names(dir), (std::vector<std::string>{"fulldev", "nulldev", "pipe"}));
 }
@@ -278,6 +281,35 @@ TEST(FileReplace, LinksOthersPlantedInASharedFolderAreNotFollowed) {
             EXPECT_TRUE(S_ISLNK(modeof(dir.file("shared/DATA.TXT"))));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO takes its part of a group only while the other files wait on its
+// reader, or never: the group is refused and every old file stays.
+TEST(FileReplace, AGroupIsNotWrittenIntoAFifo) {
+    TempDir dir;
+    writetext(dir.file("OUT.PAL"), "old p");
+    ASSERT_EQ(mkfifo(dir.file("OUT.BLK").c_str(), 0666), 0);
+    FifoReader reader(dir.file("OUT.BLK"));
+    FileReplacement block, palette;
+    ASSERT_EQ(filereplacebegin(dir.file("OUT.BLK").c_str(), &block), DOS_OK);
+    ASSERT_EQ(filereplacebegin(dir.file("OUT.PAL").c_str(), &palette), DOS_OK);
+    std::uint32_t put = 0;
+    filewrite(block.handle, "new b", 5, put);
+    filewrite(palette.handle, "new p", 5, put);
+    FileReplacement* both[] = {&block, &palette};
+    EXPECT_EQ(filereplacecommitgroup(both, 2), DOS_NOT_PERMITTED);
+    filereplaceabandon(&block);
+    filereplaceabandon(&palette);
+    EXPECT_EQ(readtext(dir.file("OUT.PAL")), "old p");
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"OUT.BLK", "OUT.PAL"}));
+    int writer = open(dir.file("OUT.BLK").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    close(writer);  // lets the reader go: nothing came
+    EXPECT_EQ(reader.take(), "");
 }
 
 }  // namespace
