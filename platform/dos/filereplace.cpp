@@ -1,4 +1,5 @@
 // Replace-by-rename: the one way this file layer writes a whole file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -139,6 +140,34 @@ bool mustkeep(int dir, const char* name, const struct stat& st) {
     return faccessat(dir, name, W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
+// Another program may have given the old file another case of its name
+// between the start and the commit (DATA.TXT for Data.txt): then the commit
+// made a second name. The old file still has a name (a link count) then; the
+// name of its folder that folds to the target's and leads to it takes the
+// new file in its place, so that one name results. Costs one fstat as a rule.
+void keeponename(FileReplacement* r) {
+    struct stat old;
+    if (r->oldfile < 0 || fstat(r->oldfile, &old) != 0 || old.st_nlink == 0) return;
+    int copy = dup(r->directory);
+    DIR* folder = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!folder) {
+        if (copy >= 0) close(copy);
+        return;
+    }
+    const std::string key = dosfolded(r->name);
+    std::string other;
+    while (dirent* entry = readdir(folder)) {
+        struct stat st;
+        if (std::strcmp(entry->d_name, r->name) != 0 && dosfolded(entry->d_name) == key &&
+            fstatat(r->directory, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == old.st_ino &&
+            st.st_dev == old.st_dev)
+            other = entry->d_name;
+    }
+    closedir(folder);
+    if (!other.empty() && renameat(r->directory, r->name, r->directory, other.c_str()) == 0)
+        std::snprintf(r->name, sizeof r->name, "%s", other.c_str());
+}
+
 int fail(FileReplacement* r, int code) {
     filereplaceabandon(r);
     return code;
@@ -165,7 +194,7 @@ int writeinplace(FileReplacement* r) {
 
 int filereplacebegin(const char* dospath, FileReplacement* r) {
     *r = FileReplacement{};
-    r->handle = r->directory = -1;
+    r->handle = r->directory = r->oldfile = -1;
     if (!dospath) return DOS_PATH_NOT_FOUND;
     std::string target;
     int followed = followlinks(resolvepath(dospath), target);
@@ -200,6 +229,8 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     }
     if (r->handle < 0) return fail(r, openerror(errno, target));
     if (r->existed) {
+        // To tell at the commit whether the old file kept another name.
+        r->oldfile = openat(r->directory, r->name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
         // The owner first: a change of owner clears the set-id bits.
         if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)fchown(r->handle, st.st_uid, st.st_gid);
         fchmod(r->handle, st.st_mode & 07777);
@@ -265,12 +296,15 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     r->unnamed = 0;
     r->placed = 1;
     filestep();
+    keeponename(r);
     // From here the name leads to the new file whatever the flush says.
     int code = flush && fsync(r->directory) != 0 && errno != EINVAL ? ioerror(errno) : DOS_OK;
     if (r->temp[0]) unlinkat(r->directory, r->temp, 0);
     r->temp[0] = '\0';
     close(r->directory);
     r->directory = -1;
+    if (r->oldfile >= 0) close(r->oldfile);
+    r->oldfile = -1;
     return code;
 }
 
@@ -380,11 +414,15 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
         if (fsync(r->directory) != 0 && errno != EINVAL && code == DOS_OK) code = ioerror(errno);
         close(r->directory);
         r->directory = -1;
+        if (r->oldfile >= 0) close(r->oldfile);
+        r->oldfile = -1;
     }
     return code;
 }
 
 void filereplaceabandon(FileReplacement* r) {
+    if (r->oldfile >= 0) close(r->oldfile);
+    r->oldfile = -1;
     if (r->handle >= 0) close(r->handle);
     if (r->directory >= 0 && r->temp[0]) unlinkat(r->directory, r->temp, 0);
     if (r->directory >= 0) close(r->directory);

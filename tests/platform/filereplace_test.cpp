@@ -313,3 +313,23 @@ TEST(FileReplace, AGroupIsNotWrittenIntoAFifo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program gives the old file another case of its name between the
+// start and the commit: one name results, leading to the new file.
+TEST(FileReplace, ANameWhoseCaseChangedMeanwhileStaysOneName) {
+    TempDir dir;
+    writetext(dir.file("Data.txt"), "old");
+    FileReplacement r;
+    ASSERT_EQ(filereplacebegin(dir.file("DATA.TXT").c_str(), &r), DOS_OK);
+    std::uint32_t put = 0;
+    filewrite(r.handle, "new", 3, put);
+    ASSERT_EQ(std::rename(dir.file("Data.txt").c_str(), dir.file("DATA.txt").c_str()), 0);
+    ASSERT_EQ(filereplacecommit(&r, 0), DOS_OK);
+    fileclose(r.handle);
+    EXPECT_EQ(names(dir), std::vector<std::string>{"DATA.txt"});
+    EXPECT_EQ(readtext(dir.file("DATA.txt")), "new");
+}
+
+}  // namespace
