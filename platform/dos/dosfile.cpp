@@ -46,6 +46,7 @@ int openerror(int err, const std::string& hostpath) {
         case ENOSPC:
         case EDQUOT: return DOS_DISK_FULL;
         case EXDEV: return DOS_NOT_SAME_DEVICE;
+        case EPERM: return DOS_NOT_PERMITTED;  // not the permission bits: the file system or a rule refuses
         default: return DOS_ACCESS_DENIED;
     }
 }

@@ -19,7 +19,7 @@ struct FaultKind {
 // ENOSPC+: that call and every later one of its kind fail (a disk that stays
 // full); SHORT: a write that takes half its bytes, which is no failure.
 const FaultKind FAULTS[] = {
-    {"create", {"ENOSPC", "EIO"}},
+    {"create", {"ENOSPC", "EIO", "EPERM"}},
     {"write", {"ENOSPC", "EIO", "ENOSPC+", "SHORT"}},
     {"fsync", {"EIO", "ENOSPC"}},
     {"dirfsync", {"EIO"}},
