@@ -17,15 +17,16 @@ int run(const Args& arguments) {
     Palette unused{};
     ColourOptions colours;
     if (!colouroptions(NAME, args, unused, colours)) return 1;
-    std::vector<std::vector<std::uint8_t>> pictures;
+    // One picture at a time into the histogram: memory is the largest picture's.
+    ColourHistogram histogram;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         PngPicture png;
         if (!loadpng(NAME, args.operands[i], png)) return 1;
-        pictures.push_back(rgbaof(png, colours));
+        addpicture(histogram, rgbaof(png, colours));
     }
     Palette palette{};
     std::string error;
-    if (!sharedpalette(pictures, palette, error)) return fail(NAME, error);
+    if (!histogrampalette(histogram, palette, error)) return fail(NAME, error);
     return saveoutputs(NAME, {{out, std::vector<std::uint8_t>(palette.begin(), palette.end())}});
 }
 

@@ -42,20 +42,21 @@ bool quantisehistogram(const std::vector<int>& keys, const std::vector<double>& 
 
 }  // namespace
 
-bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem) {
-    palette = Palette{};
-    std::vector<double> weights(SIXBIT_COLOURS, 0.0);
-    std::vector<int> keys;  // the colours, in the order they first appear
-    for (const std::vector<std::uint8_t>& rgba : pictures) {
-        std::size_t opaque = 0;
-        for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) opaque += rgba[at + 3] >= ALPHA_HALF;
-        for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
-            if (rgba[at + 3] < ALPHA_HALF) continue;
-            const int key = sixbitkey(&rgba[at]);
-            if (weights[key] == 0.0) keys.push_back(key);
-            weights[key] += PICTURE_WEIGHT / static_cast<double>(opaque);
-        }
+void addpicture(ColourHistogram& histogram, const std::vector<std::uint8_t>& rgba) {
+    if (histogram.weights.empty()) histogram.weights.assign(SIXBIT_COLOURS, 0.0);
+    std::size_t opaque = 0;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) opaque += rgba[at + 3] >= ALPHA_HALF;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+        if (rgba[at + 3] < ALPHA_HALF) continue;
+        const int key = sixbitkey(&rgba[at]);
+        if (histogram.weights[key] == 0.0) histogram.keys.push_back(key);
+        histogram.weights[key] += PICTURE_WEIGHT / static_cast<double>(opaque);
     }
+}
+
+bool histogrampalette(const ColourHistogram& histogram, Palette& palette, std::string& problem) {
+    palette = Palette{};
+    const std::vector<int>& keys = histogram.keys;
     if (keys.empty()) {
         problem = "no picture has an opaque pixel: there is no colour to choose";
         return false;
@@ -64,5 +65,11 @@ bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palet
         for (std::size_t i = 0; i < keys.size(); ++i) setsixbit(palette, static_cast<int>(i) + 1, keys[i]);
         return true;
     }
-    return quantisehistogram(keys, weights, palette, problem);
+    return quantisehistogram(keys, histogram.weights, palette, problem);
+}
+
+bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem) {
+    ColourHistogram histogram;
+    for (const std::vector<std::uint8_t>& rgba : pictures) addpicture(histogram, rgba);
+    return histogrampalette(histogram, palette, problem);
 }

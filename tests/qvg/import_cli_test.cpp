@@ -2,6 +2,7 @@
 // files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <array>
@@ -570,6 +571,30 @@ TEST(QvgImport, AnOutputThatIsAnInputOrAPicturesNameIsRefused) {
         EXPECT_EQ(readbytes(dir.file("b.png")), picture);
         EXPECT_EQ(readbytes(dir.file("own.pal")), ramp());
     }
+}
+
+// qvg palette keeps a histogram of the pictures, not the pictures: a dozen
+// large ones need hardly more memory than one. (The peak resident size of
+// the children so far, which only grows: the one-picture run comes first.)
+TEST(QvgPalette, MemoryIsTheLargestPicturesNotAllOfThem) {
+    TempDir dir;
+    Bytes pixels(1500 * 1500);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 1500);
+    writebytes(dir.file("big.png"), indexedpng(1500, 1500, pixels, ramp()));
+    RunOptions options;
+    options.cwd = dir.path();
+    // Freed memory is given back at once under the address sanitizer too.
+    const RunAs as{{"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"}, ""};
+    ASSERT_EQ(runprogramas(QVG_PATH, {"palette", "ONE.PAL", "big.png"}, options, as).status, 0);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const long one = usage.ru_maxrss;  // KiB
+    std::vector<std::string> args = {"palette", "MANY.PAL"};
+    for (int i = 0; i < 12; ++i) args.push_back("big.png");  // 9 MB of RGBA each
+    ASSERT_EQ(runprogramas(QVG_PATH, args, options, as).status, 0);
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, one + 32 * 1024) << "one picture: " << one << " KiB";
+    EXPECT_EQ(readbytes(dir.file("MANY.PAL")), readbytes(dir.file("ONE.PAL")));
 }
 
 }  // namespace
