@@ -40,11 +40,19 @@ std::string_view withoutdollar(std::string_view argument) { return argument.empt
 // as none, so the command that sets it does nothing and says so.
 bool blank(std::string_view password) { return password.find_first_not_of(' ') == std::string_view::npos; }
 
-// A longer password is kept as its first 15 characters, which are all an
-// entered password is compared on: it still opens the library.
-void saycut(std::string_view password) {
+// The password of a +$ or *$ command; a blank one is refused. A longer one is
+// kept as its first 15 characters, which are all an entered password is
+// compared on: it still opens the library, and the run says so.
+void setpassword(std::string_view argument, std::string_view refusal, std::string_view done) {
+    std::string_view password = withoutdollar(argument);
+    if (blank(password)) {
+        saynothingdone(refusal);
+        return;
+    }
+    if (!storepassword(password)) return;
     if (password.size() > PASSWORD_LENGTH)
         say("Only the first " + std::to_string(PASSWORD_LENGTH) + " characters of the password count.");
+    say(done);
 }
 
 }  // namespace
@@ -54,14 +62,7 @@ void addpassword(std::string_view argument) {
         saynothingdone("Cannot add password, already exists.");
         return;
     }
-    std::string_view password = withoutdollar(argument);
-    if (blank(password)) {
-        saynothingdone("Cannot add password, it is blank.");
-        return;
-    }
-    if (!storepassword(password)) return;
-    saycut(password);
-    say("Password added.");
+    setpassword(argument, "Cannot add password, it is blank.", "Password added.");
 }
 
 void removepassword() {
@@ -77,12 +78,5 @@ void modifypassword(std::string_view argument) {
         saynothingdone("Cannot modify password, none exists.");
         return;
     }
-    std::string_view password = withoutdollar(argument);
-    if (blank(password)) {
-        saynothingdone("Cannot modify password, the new one is blank (-$ removes it).");
-        return;
-    }
-    if (!storepassword(password)) return;
-    saycut(password);
-    say("Password modified.");
+    setpassword(argument, "Cannot modify password, the new one is blank (-$ removes it).", "Password modified.");
 }

@@ -35,35 +35,6 @@ int errnoof(const std::string& name) {
     return name == "ENOSPC" ? ENOSPC : name == "EXDEV" ? EXDEV : name == "EPERM" ? EPERM : EIO;
 }
 
-// How many calls of kind the log shows (an exchange is a rename).
-int callsof(const std::vector<std::string>& log, const std::string& kind) {
-    int count = 0;
-    for (const std::string& line : log) {
-        std::string first = line.substr(0, line.find(' '));
-        count += first == kind || (kind == "rename" && first == "exchange");
-    }
-    return count;
-}
-
-bool isprefix(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
-    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
-
-// The library alone differs from a whole state, holding a part of what that
-// state's library holds beyond the one before.
-bool cutshort(const DirState& now, const DirState& before, const DirState& whole) {
-    if (now.size() != whole.size()) return false;
-    for (const auto& [name, bytes] : now) {
-        auto there = whole.find(name);
-        if (there == whole.end()) return false;
-        if (name == "GAME.LIB" ? !(bytes == there->second || (isprefix(bytes, there->second) &&
-                                                              bytes.size() > before.at("GAME.LIB").size()))
-                               : bytes != there->second)
-            return false;
-    }
-    return true;
-}
-
 bool saysoneof(const std::string& said, const std::string& texts) {
     std::size_t start = 0;
     for (std::size_t bar; (bar = texts.find('|', start)) != std::string::npos; start = bar + 1)
@@ -82,24 +53,12 @@ class EveryFault : public testing::TestWithParam<std::size_t> {};
 TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
     const Writer& writer = writers()[GetParam()];
     SCOPED_TRACE(writer.name);
-    TempDir clean;
-    writer.setup(clean);
-    const DirState before = snapshot(clean.path());
     TempDir logs;
-    const std::string record = logs.file("record.log");
-    RunResult recorded = faultrun(clean, writer, "", record);
-    ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
-    const std::vector<std::string> calls = loglines(record);
-    const DirState after = snapshot(clean.path());
-    ASSERT_NE(after, before);
-    std::vector<DirState> between;
-    for (const std::vector<std::string>& args : writer.between) {
-        TempDir dir;
-        writer.setup(dir);
-        ASSERT_EQ(faultrun(dir, writer, "", "", args).status, 0);
-        between.push_back(snapshot(dir.path()));
-    }
-
+    Baseline base;
+    ASSERT_TRUE(baseline(writer, logs.file("record.log"), base));
+    const DirState &before = base.before, &after = base.after;
+    const std::vector<std::string>& calls = base.calls;
+    const std::vector<DirState>& between = base.between;
     int injected = 0, keptbefore = 0, keptbetween = 0, cut = 0, done = 0, unconfirmed = 0;
     for (const FaultKind& fault : FAULTS) {
         const int count = callsof(calls, fault.kind);
@@ -122,8 +81,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 if (onward) EXPECT_GE(callsof(lines, "failed"), 1) << "the fault was not met";
                 else EXPECT_EQ(callsof(lines, "failed"), 1) << "the fault was not met";
                 EXPECT_EQ(callsof(lines, "unlocked"), 0) << "the lock left the run";
-                bool isbetween = false;
-                for (const DirState& b : between) isbetween |= now == b;
+                const bool inbetween = isbetween(now, base);
                 bool iscut = writer.cutshortmember && (cutshort(now, before, after) || (!between.empty() && cutshort(now, before, between[0])));
                 // The old file of a group, which could not go after the group
                 // took its place, stays under its temporary name, and that is said.
@@ -148,7 +106,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                     continue;
                 }
                 if (now == before) ++keptbefore;
-                else if (isbetween) ++keptbetween;
+                else if (inbetween) ++keptbetween;
                 else if (iscut) ++cut;
                 else {
                     ADD_FAILURE() << "left " << describe(now) << "\nbefore: " << describe(before)
@@ -169,12 +127,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryFault, testing::Range<std::size_t>(0, writers().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = writers()[info.param].name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<std::size_t>& info) { return testname(info.param); });
 
 }  // namespace
 

@@ -13,15 +13,6 @@ namespace {
 const char* const KINDS[] = {"create", "write",  "fallocate", "truncate", "fsync",
                              "link",   "rename", "unlink",    "dirfsync", "close"};
 
-int callsof(const std::vector<std::string>& log, const std::string& kind) {
-    int count = 0;
-    for (const std::string& line : log) {
-        std::string first = line.substr(0, line.find(' '));
-        count += first == kind || (kind == "rename" && first == "exchange");
-    }
-    return count;
-}
-
 DirState withouttemporaries(DirState state, int& found) {
     found = static_cast<int>(std::erase_if(state, [](const auto& entry) { return istemporary(entry.first); }));
     return state;
@@ -42,47 +33,18 @@ bool mixed(const DirState& now, const DirState& before, const DirState& after) {
     return old && fresh;
 }
 
-bool isprefix(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
-    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
-
-// The library alone differs from after, holding a longer start of it than before.
-bool cutshort(const DirState& now, const DirState& before, const DirState& after) {
-    if (now.size() != after.size()) return false;
-    for (const auto& [name, bytes] : now) {
-        auto there = after.find(name);
-        if (there == after.end()) return false;
-        bool same = bytes == there->second;
-        if (!same && !(name == "GAME.LIB" && isprefix(bytes, there->second) &&
-                       bytes.size() > before.at("GAME.LIB").size()))
-            return false;
-    }
-    return true;
-}
-
 class EveryKill : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(EveryKill, LeavesAWholeStateAndTheNextRunLeavesNoDebris) {
     const Writer& writer = writers()[GetParam()];
     SCOPED_TRACE(writer.name);
-    TempDir clean;
-    writer.setup(clean);
-    const DirState before = snapshot(clean.path());
     TempDir logs;
-    const std::string record = logs.file("record.log");
-    ASSERT_EQ(faultrun(clean, writer, "", record).status, 0);
-    const std::vector<std::string> calls = loglines(record);
-    const DirState after = snapshot(clean.path());
-    std::vector<DirState> between;
-    for (const std::vector<std::string>& args : writer.between) {
-        TempDir dir;
-        writer.setup(dir);
-        ASSERT_EQ(faultrun(dir, writer, "", "", args).status, 0);
-        between.push_back(snapshot(dir.path()));
-    }
+    Baseline base;
+    ASSERT_TRUE(baseline(writer, logs.file("record.log"), base));
+    const DirState &before = base.before, &after = base.after;
     int kills = 0, keptbefore = 0, keptbetween = 0, cut = 0, split = 0, done = 0, debris = 0;
     for (const char* kind : KINDS) {
-        for (int nth = 1; nth <= callsof(calls, kind); ++nth) {
+        for (int nth = 1; nth <= callsof(base.calls, kind); ++nth) {
             const std::string what = std::string(kind) + ":" + std::to_string(nth) + ":KILL";
             SCOPED_TRACE(what);
             TempDir dir;
@@ -93,13 +55,12 @@ TEST_P(EveryKill, LeavesAWholeStateAndTheNextRunLeavesNoDebris) {
             int left = 0;
             const DirState now = withouttemporaries(snapshot(dir.path()), left);
             debris += left > 0;
-            bool isbetween = false, issplit = false;
-            for (const DirState& b : between) isbetween |= now == b;
+            bool issplit = false;
             if (now == before) ++keptbefore;
             else if (now == after) ++done;
-            else if (isbetween) ++keptbetween;
+            else if (isbetween(now, base)) ++keptbetween;
             else if (writer.cutshortmember && (cutshort(now, before, after) ||
-                                               (!between.empty() && cutshort(now, before, between[0]))))
+                                               (!base.between.empty() && cutshort(now, before, base.between[0]))))
                 ++cut;
             else if ((issplit = mixed(now, before, after))) ++split;
             else ADD_FAILURE() << "the kill left a state no run leaves";
@@ -120,11 +81,6 @@ TEST_P(EveryKill, LeavesAWholeStateAndTheNextRunLeavesNoDebris) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryKill, testing::Range<std::size_t>(0, writers().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = writers()[info.param].name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<std::size_t>& info) { return testname(info.param); });
 
 }  // namespace

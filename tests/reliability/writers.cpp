@@ -1,5 +1,8 @@
 #include "tests/reliability/writers.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +199,67 @@ RunResult faultrun(const TempDir& dir, const Writer& writer, const std::string& 
     if (!log.empty()) as.environment.push_back("QVG_FAULT_LOG=" + log);
     if (!writer.lockedfile.empty()) as.environment.push_back("QVG_FAULT_HELD=" + writer.lockedfile);
     return runprogramas(writer.program, args.empty() ? writer.args : args, options, as);
+}
+
+std::string testname(std::size_t i) {
+    std::string name = writers()[i].name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+int callsof(const std::vector<std::string>& log, const std::string& kind) {
+    int count = 0;
+    for (const std::string& line : log) {
+        std::string first = line.substr(0, line.find(' '));
+        count += first == kind || (kind == "rename" && first == "exchange");
+    }
+    return count;
+}
+
+bool baseline(const Writer& writer, const std::string& log, Baseline& base) {
+    TempDir clean;
+    writer.setup(clean);
+    base.before = snapshot(clean.path());
+    RunResult recorded = faultrun(clean, writer, "", log);
+    EXPECT_EQ(recorded.status, 0) << recorded.out << recorded.err;
+    base.calls = loglines(log);
+    base.after = snapshot(clean.path());
+    EXPECT_NE(base.after, base.before);
+    for (const std::vector<std::string>& args : writer.between) {
+        TempDir dir;
+        writer.setup(dir);
+        EXPECT_EQ(faultrun(dir, writer, "", "", args).status, 0);
+        base.between.push_back(snapshot(dir.path()));
+    }
+    return !testing::Test::HasFailure();
+}
+
+namespace {
+
+bool isprefix(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
+    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+}  // namespace
+
+bool cutshort(const DirState& now, const DirState& before, const DirState& whole) {
+    if (now.size() != whole.size()) return false;
+    for (const auto& [name, bytes] : now) {
+        auto there = whole.find(name);
+        if (there == whole.end()) return false;
+        if (name == "GAME.LIB" ? !(bytes == there->second || (isprefix(bytes, there->second) &&
+                                                              bytes.size() > before.at("GAME.LIB").size()))
+                               : bytes != there->second)
+            return false;
+    }
+    return true;
+}
+
+bool isbetween(const DirState& now, const Baseline& base) {
+    for (const DirState& b : base.between)
+        if (now == b) return true;
+    return false;
 }
 
 std::vector<std::string> loglines(const std::string& log) {
