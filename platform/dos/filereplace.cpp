@@ -325,11 +325,8 @@ int exchangenames(int directory, const char* a, const char* b) {
 // Puts the finished file i of a group in its target's place. An existing
 // target is exchanged with the new file, so that it stays under the
 // temporary name until the whole group is in place and can be put back.
-int placeingroup(FileReplacement* r, bool& exchanged) {
+int placeingroup(FileReplacement* r, bool present, bool& exchanged) {
     exchanged = false;
-    struct stat st;
-    bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
     if (present && exchangenames(r->directory, r->temp, r->name) == 0) {
         exchanged = true;
         filestep();
@@ -385,9 +382,22 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
         }
         r->unnamed = 0;
     }
+    // Every target checked before the first takes its place, so that between
+    // the first placement and the last there are only the renames: a kill
+    // can split the group only there (the next write of it puts both right).
+    bool present[8] = {};
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
-        int code = r->inplace ? DOS_OK : placeingroup(r, exchanged[i]);
+        struct stat st;
+        present[i] = !r->inplace && fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (present[i] && mustkeep(r->directory, r->name, st)) {
+            dropnames(group, count);
+            return DOS_ACCESS_DENIED;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        int code = r->inplace ? DOS_OK : placeingroup(r, present[i], exchanged[i]);
         if (code != DOS_OK) {
             for (int j = i - 1; j >= 0; --j)
                 if (!group[j]->inplace) unplace(group[j], exchanged[j]);
