@@ -151,9 +151,11 @@ TEST_F(QvgCommand, CatWritesTheMembersBytes) {
     EXPECT_EQ(cat.out, std::string(block.begin(), block.end()));
     RunOptions full{dir.path(), 0, {}};
     full.stdoutpath = "/dev/full";
+    // A member smaller than the output's buffer fails at the flush: said as
+    // a write of that library's member, like a larger one failing as it goes.
     RunResult nospace = runprogram(QVG, {"cat", "game.lib", "hero.spr", "--password", "secret"}, full);
     EXPECT_EQ(nospace.status, 1);
-    EXPECT_NE(nospace.err.find("cannot write standard output"), std::string::npos) << nospace.err;
+    EXPECT_EQ(nospace.err, "qvg cat: game.lib: cannot write standard output\n");
 }
 
 TEST_F(QvgCommand, HelpExplainsEverySubcommand) {

@@ -417,6 +417,41 @@ TEST(QvgPalette, OnePaletteServesSeveralRealPicturesNearlyAsWellAsTheirOwn) {
     EXPECT_EQ(Bytes(few.begin(), few.begin() + 15), (Bytes{0, 0, 0, 63, 0, 0, 0, 0, 63, 0, 63, 0, 0, 0, 0}));
 }
 
+// 255 colours in 6 bits are kept as they are, in the order they first
+// appear, however they are spread over the pictures; 256 are quantised.
+TEST(QvgPalette, ExactlyTwoHundredAndFiftyFiveColoursAreKeptInOrder) {
+    TempDir dir;
+    auto sixbit = [](int i) { return Bytes{static_cast<std::uint8_t>((i & 7) * 9), static_cast<std::uint8_t>((i >> 3 & 7) * 9),
+                                           static_cast<std::uint8_t>((i >> 6) * 9)}; };
+    auto colour = [&](int i) {  // in 8 bits, as the DAC shows it
+        Bytes c = sixbit(i);
+        for (std::uint8_t& v : c) v = static_cast<std::uint8_t>((v * 255 + 31) / 63);
+        return c;
+    };
+    auto picture = [&](int from, int to, int again) {  // colours from..to-1, then colour again
+        Bytes rgb;
+        for (int i = from; i < to; ++i) {
+            const Bytes c = colour(i);
+            rgb.insert(rgb.end(), c.begin(), c.end());
+        }
+        const Bytes c = colour(again);
+        rgb.insert(rgb.end(), c.begin(), c.end());
+        return rgbpng(static_cast<int>(rgb.size() / 3), 1, rgb);
+    };
+    writebytes(dir.file("a.png"), picture(0, 128, 5));
+    writebytes(dir.file("b.png"), picture(128, 255, 0));
+    EXPECT_RUNS(qvg({"palette", "ALL.PAL", "a.png", "b.png"}, dir.path()));
+    const Bytes all = readbytes(dir.file("ALL.PAL"));
+    ASSERT_EQ(all.size(), 768u);
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 3), Bytes(3, 0));
+    for (int i = 0; i < 255; ++i) {
+        EXPECT_EQ(Bytes(all.begin() + 3 * (i + 1), all.begin() + 3 * (i + 2)), sixbit(i)) << "entry " << i + 1;
+    }
+    writebytes(dir.file("c.png"), picture(128, 256, 0));
+    EXPECT_RUNS(qvg({"palette", "MORE.PAL", "a.png", "c.png"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("MORE.PAL")).size(), 768u);
+}
+
 TEST(QvgBlock, TransparencyFromTrnsAndFromAKeyColour) {
     TempDir dir;
     // An indexed icon whose transparent colours are not 0: colour 0 exactly where alpha was low.
