@@ -26,10 +26,13 @@ namespace {
 constexpr char TEMP_SUFFIX[] = ".partial";
 constexpr char RANDOM_SUFFIX[] = "-XXXXXX";
 
-// The temporary's name for the target name in temp (size 256); false when it does not fit.
+// The temporary's name for the target name in temp (size 256); false when
+// it does not fit. A random one for a name too long to hold is ".partial-XXXXXX".
 bool tempnamefor(const char* name, char* temp, std::size_t size, bool random) {
     int n = std::snprintf(temp, size, ".%s%s%s", name, TEMP_SUFFIX, random ? RANDOM_SUFFIX : "");
-    return n > 0 && static_cast<std::size_t>(n) < size;
+    if (n > 0 && static_cast<std::size_t>(n) < size) return true;
+    if (random) std::snprintf(temp, size, "%s%s", TEMP_SUFFIX, RANDOM_SUFFIX);
+    return random;
 }
 
 // Removes the temporary a killed writer of the target left in dir: one that

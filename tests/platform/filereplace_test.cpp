@@ -369,3 +369,18 @@ TEST(FileReplace, ANameWhoseCaseChangedMeanwhileStaysOneName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target whose name leaves no room for the temporary's longer name is
+// still replaced (under a temporary of a shorter name).
+TEST(FileReplace, ANameOfTheLongestKindIsStillReplaced) {
+    TempDir dir;
+    const std::string name(255, 'n');
+    writetext(dir.file(name), "old");
+    EXPECT_EQ(replacewith(dir.file(name), "new"), DOS_OK);
+    EXPECT_EQ(readtext(dir.file(name)), "new");
+    EXPECT_EQ(names(dir), std::vector<std::string>{name});
+}
+
+}  // namespace
