@@ -111,7 +111,7 @@ struct FileReplacement {
     char name[256];  // the target in that directory
     char temp[256];  // the temporary file's name there, when it has one
     int placed;      // the commit put the new file under the target's name
-    int oldfile;     // the file replaced (a path handle), to find it under another name
+    int oldfile;     // the file replaced (open for reading), to find it under another name
 };
 int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
 // onlyifabsent: never replace a file that appeared meanwhile (DOS_FILE_EXISTS).

@@ -232,8 +232,9 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     }
     if (r->handle < 0) return fail(r, openerror(errno, target));
     if (r->existed) {
-        // To tell at the commit whether the old file kept another name.
-        r->oldfile = openat(r->directory, r->name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        // To tell at the commit whether the old file kept another name, and
+        // to hold it locked while a group keeps it under a temporary name.
+        r->oldfile = openat(r->directory, r->name, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         // The owner first: a change of owner clears the set-id bits.
         if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)fchown(r->handle, st.st_uid, st.st_gid);
         fchmod(r->handle, st.st_mode & 07777);
@@ -330,6 +331,8 @@ int exchangenames(int directory, const char* a, const char* b) {
 // temporary name until the whole group is in place and can be put back.
 int placeingroup(FileReplacement* r, bool present, bool& exchanged) {
     exchanged = false;
+    // Under the temporary name the old file is then no dead writer's to remove.
+    if (present && r->oldfile >= 0) (void)flock(r->oldfile, LOCK_EX | LOCK_NB);
     if (present && exchangenames(r->directory, r->temp, r->name) == 0) {
         exchanged = true;
         filestep();
