@@ -42,6 +42,7 @@ install:
 	if [ -f build-wasm/cmake_install.cmake ]; then DESTDIR=$(DESTDIR) cmake --install build-wasm --prefix $(PREFIX); fi
 
 demo: build web
+	@scripts/need-packages.sh sound-icons
 	examples/demo.sh $(BUILD)
 
 # The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'

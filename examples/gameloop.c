@@ -2,7 +2,9 @@
  * held (two at once fly diagonally), a click on the saucer scores and sends it
  * elsewhere, a line of text counts the frames, the hits and the frames the
  * loop missed; a click beeps on the PC speaker, Space plays a sample; Esc
- * ends. Sprites and font come out of a library.
+ * ends. Sprites and font come out of a library, and so does what the art
+ * pipeline packs into it, when it is there: a backdrop (BG.BLK) in the
+ * pictures' shared palette (ART.PAL), and the sound of a hit (HIT.WAV).
  *
  * Pad 0's left stick or d-pad flies the ship too. Closing the window asks
  * first: Y or the pad's A ends, N or B goes on, a second close ends.
@@ -84,11 +86,34 @@ int main(int argc, char** argv) {
     for (int i = 0; i < (int)sizeof blip; ++i)
         blip[i] = (uint8_t)(128 + ((i / (8 + i / 64)) % 2 ? 50 : -50) * ((int)sizeof blip - i) / (int)sizeof blip);
     int beeping = 0; /* frames the speaker has still to sound */
-    putrgb(SKY, 2, 4, 18, palette);
-    putrgb(INK, 63, 63, 50, palette);
+    /* The pipeline's output. Its palette is every picture's, so the game's
+     * own colours are the nearest of its entries, not entries overwritten. */
+    int sky = SKY, ink = INK;
+    Block* backdrop = NULL;
+    Sample hitsound = {0};
+    const int shared = libmembersize("ART.PAL") >= 0;
+    const char* failed = NULL;
+    if (shared && !loadpalette("ART.PAL", palette)) failed = "ART.PAL";
+    else if (libmembersize("BG.BLK") >= 0 && !(backdrop = loadblock("BG.BLK"))) failed = "BG.BLK";
+    else if (libmembersize("HIT.WAV") >= 0 && !loadsample("HIT.WAV", &hitsound)) failed = "HIT.WAV";
+    if (failed) {
+        textmode();
+        fprintf(stderr, "gameloop: %s: %s\n", failed, loaderror());
+        releasesprites(sprites);
+        releaseblock(backdrop);
+        heapfree(fontbytes);
+        return 1;
+    }
+    if (shared) {
+        sky = nearestcolour(palette, 2, 4, 18);
+        ink = nearestcolour(palette, 63, 63, 50);
+    } else {
+        putrgb(SKY, 2, 4, 18, palette);
+        putrgb(INK, 63, 63, 50, palette);
+    }
     setdacrange(0, 255, palette);
     texttransparency(0);
-    textforecolor(INK);
+    textforecolor((int16_t)ink);
 
     const int shipw = blockwidth(sprites[SHIP]), shiph = blockheight(sprites[SHIP]);
     int shipx = 40, shipy = 90, saucerx = 240, saucery = 60, hits = 0, asking = 0;
@@ -124,11 +149,13 @@ int main(int argc, char** argv) {
         if (keypressed(SCAN_SPACE)) playsample(blip, sizeof blip, BLIP_RATE);
         if (beeping == BEEP_FRAMES && inside(mx, my, saucerx, saucery, sprites[SAUCER])) {
             ++hits;
+            if (hitsound.data) playsample(hitsound.data, hitsound.length, hitsound.rate);
             saucerx = (saucerx + 97) % (SCREEN_WIDTH - 32);
             saucery = TOP + (saucery + 53) % (SCREEN_HEIGHT - TOP - 16);
         }
 
-        clearscreen(SKY);
+        clearscreen((int16_t)sky);
+        if (backdrop) drawblock(0, TOP, backdrop, 0);
         drawblock((int16_t)saucerx, (int16_t)saucery, sprites[SAUCER], 1);
         drawblock((int16_t)shipx, (int16_t)shipy, sprites[SHIP], 1);
         const long missed = (long)(retracecount() - firstretrace) - frame;
@@ -148,6 +175,8 @@ int main(int argc, char** argv) {
     }
     textmode();
     releasesprites(sprites);
+    releaseblock(backdrop);
+    releasesample(&hitsound);
     heapfree(fontbytes);
     return status;
 }

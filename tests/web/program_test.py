@@ -243,8 +243,9 @@ class GameLoopPage(browser.PageCase):
         self.assertEqual(self.result(), (1, 40, 90))
 
 
+# C alone: the package brings the C++ the toolkit links with.
 USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
-project(hellopage C CXX)
+project(hellopage C)
 find_package(QVGWeb REQUIRED)
 qvg_add_web_program(hello SOURCES hello.c DATA GAME.LIB ARGS GAME.LIB letters.vgf hello.png)
 """
@@ -274,8 +275,10 @@ class InstalledPackage(unittest.TestCase):
                            **quiet)
         env = {**os.environ, "NODE_PATH": "/usr/share/nodejs"}
         build = os.path.join(project, "build")
+        # Found through the prefix, as the README has it: emscripten's toolchain looks for
+        # packages only in its own sysroot unless told BOTH.
         subprocess.run(["emcmake", "cmake", "-S", project, "-B", build, "-DCMAKE_BUILD_TYPE=MinSizeRel",
-                        "-DQVGWeb_DIR=" + os.path.join(prefix, "lib", "cmake", "QVGWeb")], env=env, **quiet)
+                        "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH"], env=env, **quiet)
         subprocess.run(["cmake", "--build", build], env=env, **quiet)
         server = browser.PageServer(build)
         page = browser.Browser()
