@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <climits>
 #include <ctime>
+#include <utility>
 
 #include "platform/dos/filetesthooks.h"
 #include "platform/dos/hostfile.h"
@@ -37,6 +39,7 @@ int openerror(int err, const std::string& hostpath) {
         case ENOSPC:
         case EDQUOT: return DOS_DISK_FULL;
         case EXDEV: return DOS_NOT_SAME_DEVICE;
+        case EPERM: return DOS_NOT_PERMITTED;  // not the permission bits: the file system or a rule refuses
         default: return DOS_ACCESS_DENIED;
     }
 }
@@ -61,6 +64,31 @@ void ignorefilesizesignal() {
 
 bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+bool mayfollow(const std::string& linkpath, const struct stat& link) {
+    struct stat folder;
+    if (stat(parentof(linkpath).c_str(), &folder) != 0) return false;
+    bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == geteuid();
+}
+
+// The file a chain of symbolic links leads to, existing or not, in target;
+// DOS_ACCESS_DENIED for a link that a shared folder does not let this user
+// follow. A loop is left to the open that follows, which then fails.
+int followlinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (!mayfollow(path, st)) return DOS_ACCESS_DENIED;
+        char link[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) break;
+        std::string next(link, static_cast<std::size_t>(n));
+        path = next[0] == '/' ? next : parentof(path) + "/" + next;
+    }
+    target = std::move(path);
+    return DOS_OK;
+}
+
 namespace {
 int stepsleft = 0;
 }
@@ -75,25 +103,34 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     handle = NOFILE;
     std::string path = resolvepath(dospath);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (lstat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (S_ISLNK(st.st_mode)) {
+        // The file the links lead to is opened without following a link again,
+        // so that none put there after the check is followed.
+        int code = followlinks(std::string(path), path);
+        if (code != DOS_OK) return code;
+        if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    }
     if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
     if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
-    // Without waiting for a FIFO's other end, as an open for writing does not.
-    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC);
+    // A FIFO is read as a stream to its end: the open waits for its writer, as
+    // cat's does (without the wait a FIFO whose writer comes later reads empty).
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return openerror(errno, path);
-    if (mode == OpenMode::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
     return DOS_OK;
 }
 
 int filecreate(std::string_view dospath, FileHandle& handle) {
     handle = NOFILE;
-    std::string path = resolvepath(dospath);
+    std::string path;
+    int followed = followlinks(resolvepath(dospath), path);
+    if (followed != DOS_OK) return followed;
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || writeprotected(st)) return DOS_ACCESS_DENIED;
     }
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return openerror(errno, path);
     handle = fd;
     return DOS_OK;
@@ -190,6 +227,20 @@ int pathid(std::string_view dospath, FileId& id) {
     return DOS_OK;
 }
 
+int fileinfo(FileHandle handle, FileInfo& info) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    info.nature = S_ISREG(st.st_mode)   ? FileNature::regular
+                  : S_ISDIR(st.st_mode) ? FileNature::folder
+                  : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FileNature::stream
+                                                                 : FileNature::device;
+    info.length = static_cast<std::uint64_t>(st.st_size);
+    info.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return DOS_OK;
+}
+
+bool isfolder(std::string_view dospath) { return isdirectory(resolvepath(dospath)); }
+
 int fileremove(const std::string& hostpath) {
     if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
     return DOS_OK;
@@ -233,13 +284,19 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
     if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
     bool sequential = lseek(target, 0, SEEK_CUR) < 0 && errno == ESPIPE;
+    bool stream = false;  // a source that is a FIFO is read as it comes, from where it is
     while (copied < count) {
         // Writes that start on whole pages of the target: an unaligned write
         // costs the page cache about a sixth more than an aligned one.
         std::uint64_t left = count - copied;
         std::size_t want = COPY_BUFFER_BYTES - static_cast<std::size_t>((to + copied) % COPY_BUFFER_BYTES);
         if (want > left) want = static_cast<std::size_t>(left);
-        ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        ssize_t got = stream ? read(source, copybuffer, want)
+                             : pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        if (got < 0 && errno == ESPIPE && !stream) {
+            stream = true;
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ioerror(errno);
         if (got == 0) {

@@ -71,8 +71,19 @@ bool quantisehistogram(const std::vector<int>& keys, const std::vector<double>& 
 
 }  // namespace
 
-bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem,
-                   int reserve) {
+void addpicture(ColourHistogram& histogram, const std::vector<std::uint8_t>& rgba) {
+    if (histogram.weights.empty()) histogram.weights.assign(SIXBIT_COLOURS, 0.0);
+    std::size_t opaque = 0;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) opaque += rgba[at + 3] >= ALPHA_HALF;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
+        if (rgba[at + 3] < ALPHA_HALF) continue;
+        const int key = sixbitkey(&rgba[at]);
+        if (histogram.weights[key] == 0.0) histogram.keys.push_back(key);
+        histogram.weights[key] += PICTURE_WEIGHT / static_cast<double>(opaque);
+    }
+}
+
+bool histogrampalette(const ColourHistogram& histogram, Palette& palette, std::string& problem, int reserve) {
     palette = Palette{};
     reserve = std::clamp(reserve, 0, 255);
     if (reserve > 0) {
@@ -81,27 +92,24 @@ bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palet
     }
     const int first = std::max(reserve, 1);  // the first entry to choose
     const std::vector<int> reserved = keysof(palette, 1, first);
-    std::vector<double> weights(SIXBIT_COLOURS, 0.0);
-    std::vector<int> keys;  // the colours, in the order they first appear
-    for (const std::vector<std::uint8_t>& rgba : pictures) {
-        std::size_t opaque = 0;
-        for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) opaque += rgba[at + 3] >= ALPHA_HALF;
-        for (std::size_t at = 0; at + 3 < rgba.size(); at += 4) {
-            if (rgba[at + 3] < ALPHA_HALF) continue;
-            const int key = sixbitkey(&rgba[at]);
-            if (weights[key] == 0.0 && std::find(reserved.begin(), reserved.end(), key) == reserved.end())
-                keys.push_back(key);
-            weights[key] += PICTURE_WEIGHT / static_cast<double>(opaque);
-        }
-    }
-    if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 0.0; })) {
+    if (histogram.keys.empty()) {
         problem = "no picture has an opaque pixel: there is no colour to choose";
         return false;
     }
     // Colours a reserved entry holds already need no entry of their own.
+    std::vector<int> keys;
+    for (int key : histogram.keys)
+        if (std::find(reserved.begin(), reserved.end(), key) == reserved.end()) keys.push_back(key);
     if (keys.size() <= static_cast<std::size_t>(256 - first)) {
         for (std::size_t i = 0; i < keys.size(); ++i) setsixbit(palette, first + static_cast<int>(i), keys[i]);
         return true;
     }
-    return quantisehistogram(keys, weights, reserved, first, palette, problem);
+    return quantisehistogram(keys, histogram.weights, reserved, first, palette, problem);
+}
+
+bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem,
+                   int reserve) {
+    ColourHistogram histogram;
+    for (const std::vector<std::uint8_t>& rgba : pictures) addpicture(histogram, rgba);
+    return histogrampalette(histogram, palette, problem, reserve);
 }

@@ -17,3 +17,12 @@
 // has them and chooses entries N..255 (1..255 when N is 0) around them.
 bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem,
                    int reserve = 0);
+
+// The same a picture at a time: memory is the histogram's (a fixed table of
+// the 6-bit colours), never the pictures'.
+struct ColourHistogram {
+    std::vector<double> weights;  // by 6-bit colour key
+    std::vector<int> keys;        // the opaque colours, in the order they first appear
+};
+void addpicture(ColourHistogram& histogram, const std::vector<std::uint8_t>& rgba);
+bool histogrampalette(const ColourHistogram& histogram, Palette& palette, std::string& problem, int reserve = 0);

@@ -1,6 +1,7 @@
 #include "tests/support/cli.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
@@ -179,3 +180,22 @@ void writetext(const std::string& path, const std::string& text) {
 }
 
 bool fileexists(const std::string& path) { return std::filesystem::exists(path); }
+
+FifoReader::FifoReader(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    got_ = std::async(std::launch::async, [fd] {
+        std::string text;
+        if (fd < 0) return text;
+        // Before a writer comes a FIFO shows nothing to poll; then data, or its close.
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 120000) > 0) {
+            fcntl(fd, F_SETFL, 0);
+            char buffer[65536];
+            for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fd);
+        return text;
+    });
+}
+
+std::string FifoReader::take() { return got_.get(); }
