@@ -160,7 +160,7 @@ function(qvg_toolkit_library)
     string(APPEND finddependencies "find_dependency(${package})\n")
     string(APPEND pcmodules " ${module}")
   endforeach()
-  if(NOT EMSCRIPTEN)
+  if(NOT EMSCRIPTEN AND NOT WIN32)  # the Windows build has no music libraries yet
     find_package(PkgConfig REQUIRED)
     list(JOIN QVG_TOOLKIT_PKGCONFIG_DEPENDENCIES " " modules)
     pkg_check_modules(QVG_PKGCONFIG_DEPENDENCIES REQUIRED IMPORTED_TARGET ${QVG_TOOLKIT_PKGCONFIG_DEPENDENCIES})
