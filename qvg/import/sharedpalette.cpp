@@ -1,21 +1,64 @@
 #include "qvg/import/sharedpalette.h"
 
+#include <array>
 #include <memory>
 
 #include "platform/pc/dacpixels.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/liq.h"
+#include "qvg/import/nearestcolour.h"
 
 namespace {
+
+// Lloyd's iterations in the 6-bit space the picture is shown in: every colour
+// to its nearest entry, every entry to the weighted mean of its colours, until
+// nothing moves. libimagequant chooses in its own perceptual space; these
+// steps bring the palette to the least squared error of the colours shown.
+void refine(const std::vector<int>& keys, const std::vector<double>& weights, Palette& palette, int iterations) {
+    for (int step = 0; step < iterations; ++step) {
+        std::array<double, 256 * 4> sums{};
+        const qvg::cli::NearestColour nearest(palette);
+        for (int key : keys) {
+            const int entry = nearest.find(key);
+            const double w = weights[key];
+            sums[4 * entry] += w * (key >> 12);
+            sums[4 * entry + 1] += w * ((key >> 6) & 63);
+            sums[4 * entry + 2] += w * (key & 63);
+            sums[4 * entry + 3] += w;
+        }
+        bool moved = false;
+        for (int entry = 1; entry < 256; ++entry) {
+            const double total = sums[4 * entry + 3];
+            if (total <= 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                const auto mean = static_cast<std::uint8_t>(sums[4 * entry + c] / total + 0.5);
+                moved = moved || palette[3 * entry + c] != mean;
+                palette[3 * entry + c] = mean;
+            }
+        }
+        if (!moved) break;
+    }
+}
 
 // Each picture's pixels add up to this weight in the histogram.
 constexpr double PICTURE_WEIGHT = 1 << 24;
 
-bool quantisehistogram(const std::vector<int>& keys, const std::vector<double>& weights, Palette& palette,
-                       std::string& problem) {
+// libimagequant's speed (1 slowest, 10 fastest) and the refining steps after
+// it, chosen by measurement (bench/run-quantise.sh): the fastest pair whose
+// colour error was no worse than speed 1 alone for one picture, and than
+// speed 1 over many pictures, whose histogram is larger.
+struct Effort {
+    int speed, steps;
+};
+constexpr Effort ONE_PICTURE = {6, 3};
+constexpr Effort MANY_PICTURES = {2, 3};
+
+bool quantisehistogram(const std::vector<int>& keys, const std::vector<double>& weights, Effort effort,
+                       Palette& palette, std::string& problem) {
+    liqthreads();
     std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), 255) != LIQ_OK || liq_set_min_posterization(attr.get(), 2) != LIQ_OK ||
-        liq_set_speed(attr.get(), 1) != LIQ_OK) {
+        liq_set_speed(attr.get(), effort.speed) != LIQ_OK) {
         problem = "the colour quantiser cannot start";
         return false;
     }
@@ -37,6 +80,7 @@ bool quantisehistogram(const std::vector<int>& keys, const std::vector<double>& 
     }
     std::unique_ptr<liq_result, LiqFree> result(raw);
     liqcolours(liq_get_palette(result.get()), palette);
+    refine(keys, weights, palette, effort.steps);
     return true;
 }
 
@@ -64,5 +108,5 @@ bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palet
         for (std::size_t i = 0; i < keys.size(); ++i) setsixbit(palette, static_cast<int>(i) + 1, keys[i]);
         return true;
     }
-    return quantisehistogram(keys, weights, palette, problem);
+    return quantisehistogram(keys, weights, pictures.size() == 1 ? ONE_PICTURE : MANY_PICTURES, palette, problem);
 }

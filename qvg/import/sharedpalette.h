@@ -11,6 +11,7 @@
 // pixels (alpha below half), which take no part. When the pictures hold at
 // most 255 colours in 6 bits, those colours in the order they first appear;
 // otherwise libimagequant's choice over one histogram of all the pictures,
+// refined by a few steps towards the least error in 6 bits,
 // each picture weighing the same however many pixels it has. False, with
 // problem set, when no picture has an opaque pixel or the quantiser fails.
 bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem);
