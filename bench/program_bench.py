@@ -46,6 +46,39 @@ def frametimes(page, server, scale):
     return statistics.median(times[1:]), len(times)
 
 
+# The limit: a plain script doing a frame's work in the same browser, the
+# surface's indices through a 256-colour table into one kept ImageData and
+# putImageData onto a canvas of the same size, timed the same way.
+PLAIN_FRAME = """
+const W = 320, H = 200, canvas = document.createElement('canvas');
+canvas.width = W; canvas.height = H; document.body.appendChild(canvas);
+const context = canvas.getContext('2d', { alpha: false });
+const image = new ImageData(W, H), out = new Uint32Array(image.data.buffer);
+const table = new Uint32Array(256), pixels = new Uint8Array(W * H);
+for (let i = 0; i < 256; ++i) table[i] = 0xFF000000 | (i * 0x010307);
+const frame = (f) => {
+  pixels[f % pixels.length] = f & 255;
+  for (let i = 0; i < pixels.length; ++i) out[i] = table[pixels[i]];
+  context.putImageData(image, 0, 0);
+};
+for (let f = 0; f < 100; ++f) frame(f);
+// The clock is coarse (0.1 ms) outside an isolated page: batches of frames.
+const batches = [];
+for (let b = 0; b < 15; ++b) {
+  const started = performance.now();
+  for (let f = 0; f < 100; ++f) frame(f);
+  batches.push((performance.now() - started) / 100);
+}
+batches.sort((a, b) => a - b);
+return batches[batches.length >> 1];
+"""
+
+
+def plainframe(page):
+    page.driver.get("about:blank")
+    return page.js(PLAIN_FRAME)
+
+
 def firstframe(page, server):
     page.driver.get(url(server, SCENE))
     WebDriverWait(page.driver, 30).until(lambda d: d.execute_script("return window.qvgfirstframe"))
@@ -63,6 +96,7 @@ def main():
     try:
         frame1, count1 = frametimes(page, server, 1)
         frame2, count2 = frametimes(page, server, 2)
+        plain = plainframe(page)
         loads = [firstframe(page, server) for _ in range(LOADS + 1)]
     finally:
         page.quit()
@@ -74,6 +108,8 @@ def main():
     print("  frame at scale 2                  %8.3f ms  of %d frames" % (frame2, count2))
     print("  native window present (scale 2)   %8.3f ms  page scale 1 / native %.2f (target <= 1.5)"
           % (native_ms, frame1 / native_ms))
+    print("  plain-script frame (limit)        %8.3f ms  page scale 1 / plain %.2f (target <= 2)"
+          % (plain, frame1 / plain))
     print("  load to first frame               %8.1f ms  (first load %.1f ms; target <= 300 ms)" % (load_ms, first))
     print("  explore.wasm                      %8d bytes (target < 1 MB)" % wasm)
     if frame1 > 2 or frame1 > 1.5 * native_ms or load_ms > 300 or wasm >= 1 << 20:

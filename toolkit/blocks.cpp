@@ -33,11 +33,6 @@ bool clipped(int x, int y, int w, int h, Visible& v) {
     return true;
 }
 
-// One source row scaled to the visible columns: block column of each.
-void scalerow(std::uint8_t* out, const std::uint8_t* row, const std::uint16_t* columns, int count) {
-    for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
-}
-
 }  // namespace
 
 Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
@@ -72,11 +67,9 @@ Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
     return block;
 }
 
-void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
-    drawblockflipped(x, y, block, mode, 0);
-}
+namespace {
 
-void drawblockflipped(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode, int flip) {
+inline void drawmirrored(int x, int y, const Block* block, int mode, int flip) {
     if (mode != 0 && mode != 1) return;
     const int w = blockwidth(block), h = blockheight(block);
     Visible v;
@@ -92,9 +85,35 @@ void drawblockflipped(std::int16_t x, std::int16_t y, const Block* block, std::i
         (mode == 0 ? rowkernels->copy : rowkernels->keyed)(v.dst, src, stride, v.width, v.rows);
 }
 
-// Destination pixel i of w takes block column (2i + 1) * bw / 2w, the one under
-// its centre. Each block row is scaled once; the surface rows it covers take
-// it in one drawing call.
+}  // namespace
+
+void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
+    drawmirrored(x, y, block, mode, 0);
+}
+
+void drawblockflipped(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode, int flip) {
+    drawmirrored(x, y, block, mode, flip);
+}
+
+// Destination pixel i of n takes block pixel (2i + 1) * size / 2n, the one
+// under its centre, from the first shown pixel on: a walk without division.
+struct Step {
+    int at, remainder, whole, part, denominator;
+    Step(int first, int size, int n)
+        : at(static_cast<int>((2L * first + 1) * size / (2L * n))),
+          remainder(static_cast<int>((2L * first + 1) * size % (2L * n))),
+          whole(size / n),
+          part(2 * (size % n)),
+          denominator(2 * n) {}
+    void next() {
+        at += whole;
+        remainder += part;
+        if (remainder >= denominator) remainder -= denominator, ++at;
+    }
+};
+
+// Each block row is scaled once; the surface rows it covers take it in one
+// drawing call.
 void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, const Block* block,
                      std::int16_t mode) {
     if ((mode != 0 && mode != 1) || w <= 0 || h <= 0) return;
@@ -102,18 +121,16 @@ void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_
     Visible v;
     if (bw == 0 || bh == 0 || !clipped(x, y, w, h, v)) return;
     std::uint16_t columns[SCREEN_WIDTH];
-    for (int i = 0; i < v.width; ++i)
-        columns[i] = static_cast<std::uint16_t>((2 * (v.column + i) + 1) * static_cast<long>(bw) / (2 * w));
-    std::uint8_t scaled[SCREEN_WIDTH];
-    auto draw = mode == 0 ? rowkernels->copy : rowkernels->keyed;
+    Step column(v.column, bw, w);
+    for (int i = 0; i < v.width; ++i, column.next()) columns[i] = static_cast<std::uint16_t>(column.at);
     const std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;
-    auto sourcerow = [&](int i) { return static_cast<int>((2 * (v.row + i) + 1) * static_cast<long>(bh) / (2 * h)); };
+    Step row(v.row, bh, h);
     for (int i = 0; i < v.rows;) {
-        const int row = sourcerow(i);
-        int rows = 1;
-        while (i + rows < v.rows && sourcerow(i + rows) == row) ++rows;
-        scalerow(scaled, pixels + static_cast<std::ptrdiff_t>(row) * bw, columns, v.width);
-        draw(v.dst + static_cast<std::ptrdiff_t>(i) * SCREEN_WIDTH, scaled, 0, v.width, rows);
+        const int from = row.at;
+        int rows = 0;
+        for (; i + rows < v.rows && row.at == from; ++rows) row.next();
+        rowkernels->scaled(v.dst + static_cast<std::ptrdiff_t>(i) * SCREEN_WIDTH, pixels + static_cast<std::ptrdiff_t>(from) * bw,
+                           bw, columns, v.width, rows, mode == 1);
         i += rows;
     }
 }

@@ -76,7 +76,18 @@ void plainreversedkeyed(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff
         for (int i = 0; i < width; ++i) dst[i] = src[-i] != 0 ? src[-i] : dst[i];
 }
 
-constexpr RowKernels PLAIN = {plainfill, plaincopy, plainkeyed, plainreversed, plainreversedkeyed};
+void plaingather(std::uint8_t* out, const std::uint8_t* row, const std::uint16_t* columns, int count) {
+    for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+}
+
+void plainscaled(std::uint8_t* dst, const std::uint8_t* row, int, const std::uint16_t* columns, int count, int rows,
+                 bool keyed) {
+    std::uint8_t scaled[320];
+    plaingather(scaled, row, columns, count);
+    (keyed ? plainkeyed : plaincopy)(dst, scaled, 0, count, rows);
+}
+
+constexpr RowKernels PLAIN = {plainfill, plaincopy, plainkeyed, plainreversed, plainreversedkeyed, plainscaled};
 
 #ifdef DRAW_X86
 
@@ -201,84 +212,148 @@ AVX2 void avx2reversedkeyed(std::uint8_t* dst, const std::uint8_t* src, std::ptr
     }
 }
 
-constexpr RowKernels AVX2_WAY = {avx2fill, avx2copy, avx2keyed, avx2reversed, avx2reversedkeyed};
+AVX2 void avx2scaled(std::uint8_t* dst, const std::uint8_t* row, int, const std::uint16_t* columns, int count, int rows,
+                     bool keyed) {
+    std::uint8_t scaled[320];
+    plaingather(scaled, row, columns, count);
+    (keyed ? avx2keyed : avx2copy)(dst, scaled, 0, count, rows);
+}
+
+constexpr RowKernels AVX2_WAY = {avx2fill, avx2copy, avx2keyed, avx2reversed, avx2reversedkeyed, avx2scaled};
 
 // --- AVX-512BW -------------------------------------------------------------
-// 32 bytes a step, the row's last step by a mask of its length: a keyed step
+// 32 bytes a step, the rest of the row by a mask of its length: a keyed step
 // stores only the source's bytes that are not 0, without reading the surface.
 
-#define AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
-#define AVX512_INLINE __attribute__((target("avx2,avx512f,avx512bw,avx512vl"), always_inline)) inline
+#define AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+#define AVX512_INLINE __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi"), always_inline)) inline
 
-// The first n (1..32) bytes.
+// The first n (0..32) bytes.
 AVX512_INLINE __mmask32 firstbytes(int n) { return static_cast<__mmask32>((1ull << n) - 1); }
 
+// A row of at most 32 bytes in one masked step (the blocks of games are
+// narrow, and no branch depends on where the block was cut); a longer one in
+// whole 32-byte steps, then a masked step for the rest, if any.
 AVX512 void avx512fill(std::uint8_t* dst, std::uint8_t colour, int width, int rows) {
     const __m256i wide = _mm256_set1_epi8(static_cast<char>(colour));
-    const int whole = (width - 1) & ~31;  // the last step starts here
+    const int whole = width <= 32 ? 0 : width & ~31;
     const __mmask32 tail = firstbytes(width - whole);
     for (int r = 0; r < rows; ++r, dst += STRIDE) {
         for (int i = 0; i < whole; i += 32) store32(dst + i, wide);
-        _mm256_mask_storeu_epi8(dst + whole, tail, wide);
+        if (tail) _mm256_mask_storeu_epi8(dst + whole, tail, wide);
     }
 }
 
 AVX512 void avx512copy(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows) {
-    const int whole = (width - 1) & ~31;
+    if (width <= 32) {
+        const __mmask32 m = firstbytes(width);
+        for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride)
+            _mm256_mask_storeu_epi8(dst, m, _mm256_maskz_loadu_epi8(m, src));
+        return;
+    }
+    const int whole = width & ~31;
     const __mmask32 tail = firstbytes(width - whole);
     for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride) {
         for (int i = 0; i < whole; i += 32) store32(dst + i, load32(src + i));
-        _mm256_mask_storeu_epi8(dst + whole, tail, _mm256_maskz_loadu_epi8(tail, src + whole));
+        if (tail) _mm256_mask_storeu_epi8(dst + whole, tail, _mm256_maskz_loadu_epi8(tail, src + whole));
     }
 }
 
+AVX512_INLINE void keyedstep(std::uint8_t* dst, const std::uint8_t* src, __mmask32 m) {
+    const __m256i s = _mm256_maskz_loadu_epi8(m, src);
+    _mm256_mask_storeu_epi8(dst, _mm256_test_epi8_mask(s, s), s);
+}
+
 AVX512 void avx512keyed(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows) {
-    const int whole = (width - 1) & ~31;
+    if (width <= 32) {
+        const __mmask32 m = firstbytes(width);
+        for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride) keyedstep(dst, src, m);
+        return;
+    }
+    const int whole = width & ~31;
     const __mmask32 tail = firstbytes(width - whole);
     for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride) {
-        for (int i = 0; i < whole; i += 32) {
-            const __m256i s = load32(src + i);
-            _mm256_mask_storeu_epi8(dst + i, _mm256_test_epi8_mask(s, s), s);
-        }
-        const __m256i s = _mm256_maskz_loadu_epi8(tail, src + whole);
-        _mm256_mask_storeu_epi8(dst + whole, _mm256_test_epi8_mask(s, s), s);
+        for (int i = 0; i < whole; i += 32) keyedstep(dst + i, src + i, ~0u);
+        if (tail) keyedstep(dst + whole, src + whole, tail);
     }
+}
+
+// All 32 bytes reversed in one byte permute.
+AVX512_INLINE __m256i reverse32vbmi(__m256i v) {
+    const __m256i order = _mm256_setr_epi8(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                                           12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    return _mm256_maskz_permutexvar_epi8(~0u, order, v);
 }
 
 // The last step's n bytes come from the top n bytes of a 32-byte load ending
 // at src[-whole], reversed to the front.
 AVX512 void avx512reversed(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width,
                            int rows) {
-    const int whole = (width - 1) & ~31, n = width - whole;
+    const int whole = width <= 32 ? 0 : width & ~31, n = width - whole;
     const __mmask32 tail = firstbytes(n), loaded = static_cast<__mmask32>(~firstbytes(32 - n));
     for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride) {
-        for (int i = 0; i < whole; i += 32) store32(dst + i, reverse32(load32(src - i - 31)));
-        _mm256_mask_storeu_epi8(dst + whole, tail, reverse32(_mm256_maskz_loadu_epi8(loaded, src - whole - 31)));
+        for (int i = 0; i < whole; i += 32) store32(dst + i, reverse32vbmi(load32(src - i - 31)));
+        if (n) _mm256_mask_storeu_epi8(dst + whole, tail, reverse32vbmi(_mm256_maskz_loadu_epi8(loaded, src - whole - 31)));
     }
+}
+
+AVX512_INLINE void reversedkeyedstep(std::uint8_t* dst, const std::uint8_t* srcend, __mmask32 loaded) {
+    const __m256i s = reverse32vbmi(_mm256_maskz_loadu_epi8(loaded, srcend - 31));
+    _mm256_mask_storeu_epi8(dst, _mm256_test_epi8_mask(s, s), s);
 }
 
 AVX512 void avx512reversedkeyed(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width,
                                 int rows) {
-    const int whole = (width - 1) & ~31, n = width - whole;
+    const int whole = width <= 32 ? 0 : width & ~31, n = width - whole;
     const __mmask32 loaded = static_cast<__mmask32>(~firstbytes(32 - n));
     for (int r = 0; r < rows; ++r, dst += STRIDE, src += srcstride) {
-        for (int i = 0; i < whole; i += 32) {
-            const __m256i s = reverse32(load32(src - i - 31));
-            _mm256_mask_storeu_epi8(dst + i, _mm256_test_epi8_mask(s, s), s);
-        }
-        const __m256i s = reverse32(_mm256_maskz_loadu_epi8(loaded, src - whole - 31));
-        _mm256_mask_storeu_epi8(dst + whole, _mm256_test_epi8_mask(s, s), s);
+        for (int i = 0; i < whole; i += 32) reversedkeyedstep(dst + i, src - i, ~0u);
+        if (n) reversedkeyedstep(dst + whole, src - whole, loaded);
     }
 }
 
-constexpr RowKernels AVX512_WAY = {avx512fill, avx512copy, avx512keyed, avx512reversed, avx512reversedkeyed};
+// 64 pixels a step whose columns lie within 64 bytes of the row (a block
+// enlarged, or made at most a little smaller): those bytes in one load, one
+// byte permute, then stored from the register into every row (a store and a
+// load of the same bytes would wait for each other). Steps that reach farther
+// take the plain loop.
+AVX512 void avx512scaled(std::uint8_t* dst, const std::uint8_t* row, int length, const std::uint16_t* columns,
+                         int count, int rows, bool keyed) {
+    for (int i = 0; i < count; i += 64) {
+        const int n = count - i < 64 ? count - i : 64;
+        const int first = columns[i], span = columns[i + n - 1] - first;
+        if (span >= 64) {
+            std::uint8_t scaled[64];
+            plaingather(scaled, row, columns + i, n);
+            (keyed ? avx512keyed : avx512copy)(dst + i, scaled, 0, n, rows);
+            continue;
+        }
+        const __mmask64 wanted = n == 64 ? ~0ull : (1ull << n) - 1;
+        const int available = length - first;
+        const __mmask64 inrow = available >= 64 ? ~0ull : (1ull << available) - 1;
+        const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted), columns + i);
+        const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted >> 32), columns + i + 32);
+        const __m512i base = _mm512_set1_epi16(static_cast<short>(first));
+        const __mmask32 all = ~0u;  // the zero-masked forms: GCC warns of the unmasked ones' undefined sources
+        const __m256i lowbytes = _mm512_maskz_cvtepi16_epi8(all, _mm512_sub_epi16(low, base));
+        const __m256i highbytes = _mm512_maskz_cvtepi16_epi8(all, _mm512_sub_epi16(high, base));
+        const __m512i indices = _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(lowbytes), highbytes, 1);
+        const __m512i bytes = _mm512_maskz_permutexvar_epi8(~0ull, indices, _mm512_maskz_loadu_epi8(inrow, row + first));
+        const __mmask64 stored = keyed ? wanted & _mm512_test_epi8_mask(bytes, bytes) : wanted;
+        for (int r = 0; r < rows; ++r) _mm512_mask_storeu_epi8(dst + i + r * STRIDE, stored, bytes);
+    }
+}
+
+constexpr RowKernels AVX512_WAY = {avx512fill, avx512copy, avx512keyed, avx512reversed, avx512reversedkeyed,
+                                   avx512scaled};
 
 #endif
 
 int fastestway() {
 #ifdef DRAW_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vbmi"))
         return DRAW_BY_AVX512;
     if (__builtin_cpu_supports("avx2")) return DRAW_BY_AVX2;
 #endif

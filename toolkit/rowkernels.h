@@ -1,6 +1,7 @@
 #pragma once
 // The drawing's inner loops over rows of the surface (stride 320), in the
-// fastest way the processor has: AVX-512BW masked stores, AVX2, or plain code
+// fastest way the processor has: AVX-512 (BW, VL and VBMI: masked stores,
+// byte permutes), AVX2, or plain code
 // (with SSE2 where every x86-64 has it). Every way gives the same bytes. A
 // drawing call makes one call through the table, however many rows it draws.
 #include <cstddef>
@@ -22,6 +23,11 @@ struct RowKernels {
     // row's rightmost source byte.
     void (*reversed)(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows);
     void (*reversedkeyed)(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows);
+    // Rows of count bytes (at most 320), byte i row[columns[i]], as copy or
+    // (keyed) as keyed draws them; the columns never fall and are below
+    // length, the row's length.
+    void (*scaled)(std::uint8_t* dst, const std::uint8_t* row, int length, const std::uint16_t* columns, int count,
+                   int rows, bool keyed);
 };
 
 // The way in use: the fastest available, unless a test or benchmark chose.
