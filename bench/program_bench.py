@@ -43,7 +43,7 @@ def frametimes(page, server, scale):
     page.driver.get(url(server, SCENE + ["--keys", WALK], scale=scale))
     WebDriverWait(page.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
     times = page.js("return Module.qvgpage.frametimes")
-    return statistics.median(times[1:]), len(times)
+    return statistics.median(times[1:]), statistics.mean(times[1:]), len(times)
 
 
 # The limit: a plain script doing a frame's work in the same browser, the
@@ -94,8 +94,8 @@ def main():
     server = browser.PageServer(options.page)
     page = browser.Browser()
     try:
-        frame1, count1 = frametimes(page, server, 1)
-        frame2, count2 = frametimes(page, server, 2)
+        frame1, mean1, count1 = frametimes(page, server, 1)
+        frame2, _, count2 = frametimes(page, server, 2)
         plain = plainframe(page)
         loads = [firstframe(page, server) for _ in range(LOADS + 1)]
     finally:
@@ -108,8 +108,9 @@ def main():
     print("  frame at scale 2                  %8.3f ms  of %d frames" % (frame2, count2))
     print("  native window present (scale 2)   %8.3f ms  page scale 1 / native %.2f (target <= 1.5)"
           % (native_ms, frame1 / native_ms))
-    print("  plain-script frame (limit)        %8.3f ms  page scale 1 / plain %.2f (target <= 2)"
-          % (plain, frame1 / plain))
+    # The page's clock is coarse (0.1 ms): the mean of its frames beside the plain script's.
+    print("  plain-script frame (limit)        %8.3f ms  page scale 1 mean %.3f ms / plain %.2f (target <= 2)"
+          % (plain, mean1, mean1 / plain))
     print("  load to first frame               %8.1f ms  (first load %.1f ms; target <= 300 ms)" % (load_ms, first))
     print("  explore.wasm                      %8d bytes (target < 1 MB)" % wasm)
     if frame1 > 2 or frame1 > 1.5 * native_ms or load_ms > 300 or wasm >= 1 << 20:

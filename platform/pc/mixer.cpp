@@ -1,10 +1,13 @@
 // The mix: every voice added into 32-bit sums a block at a time, then one
-// clipping pass. Positions are kept as exact fractions (index, remainder), so
-// no sample drifts however long it plays.
+// clipping pass (both in the processor's vectors: mixkernels.h). Positions
+// are kept as exact fractions (index, remainder), so no sample drifts however
+// long it plays.
 #include "platform/pc/mixer.h"
 
 #include <algorithm>
 #include <iterator>
+
+#include "platform/pc/mixkernels.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ void addvoice(const Mixer& mixer, MixerVoice& voice, std::int32_t* sums, std::ui
     const std::uint8_t* data = voice.data;
     if (voice.rate == mixer.rate) {
         data += voice.index;
-        for (std::uint32_t n = 0; n < count; ++n) sums[n] += (data[n] - 128) * 256;
+        qvg::platform::mixkernels->add(sums, data, count);
         voice.index += count;
     } else {
         const std::uint32_t whole = voice.rate / mixer.rate, part = voice.rate % mixer.rate;
@@ -103,7 +106,7 @@ void mixerrender(Mixer& mixer, std::int16_t* out, std::uint32_t frames) {
         if (mixer.divisor) addspeaker(mixer, sums, count);
         for (MixerVoice& voice : mixer.voices)
             if (voice.data) addvoice(mixer, voice, sums, count);
-        for (std::uint32_t n = 0; n < count; ++n) out[n] = static_cast<std::int16_t>(std::clamp(sums[n], -32768, 32767));
+        qvg::platform::mixkernels->clip(out, sums, count);
         out += count;
         frames -= count;
     }

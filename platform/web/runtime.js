@@ -35,7 +35,8 @@
     scale: 1,
     fixedscale: 0,    // from the address: wins over the program's
     programscale: 0,
-    image: null,
+    image: null,      // the frame shown, kept
+    pixels: null,     // its bytes as 32-bit pixels
     mousex: WIDTH / 2,  // where a mouse driver's reset puts it
     mousey: HEIGHT / 2,
     buttons: 0,
@@ -89,13 +90,24 @@
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
 
-  // The converted surface (RGBA at pixels in the module's memory) onto the
-  // canvas; the frame's time, its conversion included, among the last ones.
-  page.present = (heap, pixels, convertms) => {
+  // The surface (indices at pixels in the module's memory) through the
+  // 256-entry table (32-bit colours, red first, at colours) into the one
+  // ImageData kept, which also redraws the canvas after a resize; unchanged,
+  // it is put as it is. The frame's time, the module's share included, among
+  // the last ones.
+  page.present = (heap, pixels, colours, changed, convertms) => {
     const started = performance.now();
-    page.image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+    if (!page.image) {
+      page.image = new ImageData(WIDTH, HEIGHT);
+      page.pixels = new Uint32Array(page.image.data.buffer);
+    }
+    if (changed) {
+      const indices = heap.subarray(pixels, pixels + WIDTH * HEIGHT);
+      const table = new Uint32Array(heap.buffer, colours, 256);
+      const out = page.pixels;
+      for (let i = 0; i < out.length; ++i) out[i] = table[indices[i]];
+    }
     draw();
-    page.image = new ImageData(new Uint8ClampedArray(page.image.data), WIDTH, HEIGHT);  // kept for redrawing
     page.frametimes.push(convertms + performance.now() - started);
     if (page.frametimes.length > 1000) page.frametimes.shift();
     if (page.frames++ === 0) window.qvgfirstframe = performance.now();
