@@ -68,32 +68,42 @@ LIMIT_AVX512 inline void opaque(std::uint8_t* screen, const std::uint8_t* block,
         _mm256_mask_storeu_epi8(dst + r * SCREEN_WIDTH, m, _mm256_maskz_loadu_epi8(m, src + r * 32));
 }
 
+// The shown rows of a 32-wide block at (x, y): where they start, how many,
+// and the mask of their shown bytes.
+struct Rows {
+    const std::uint8_t* src;
+    std::uint8_t* dst;
+    int count;
+    __mmask32 shown;
+};
+
+LIMIT_AVX512 inline bool rowsof(std::uint8_t* screen, const std::uint8_t* block, int x, int y, Rows& rows) {
+    Cut c;
+    if (!cut(x, y, 32, 32, c)) return false;
+    rows = {block + c.row * 32 + c.column, screen + c.y * SCREEN_WIDTH + c.x, c.h, firstbytes(c.w)};
+    return true;
+}
+
 // A 32-wide transparent block by AVX2's blend (a cut row by a masked blend).
 LIMIT_AVX512 inline void blend(std::uint8_t* screen, const std::uint8_t* block, int x, int y) {
-    Cut c;
-    if (!cut(x, y, 32, 32, c)) return;
-    const std::uint8_t* src = block + c.row * 32 + c.column;
-    std::uint8_t* dst = screen + c.y * SCREEN_WIDTH + c.x;
-    const __mmask32 m = firstbytes(c.w);
-    for (int r = 0; r < c.h; ++r) {
-        const __m256i s = _mm256_maskz_loadu_epi8(m, src + r * 32);
-        const __m256i d = _mm256_maskz_loadu_epi8(m, dst + r * SCREEN_WIDTH);
+    Rows rows;
+    if (!rowsof(screen, block, x, y, rows)) return;
+    for (int r = 0; r < rows.count; ++r) {
+        const __m256i s = _mm256_maskz_loadu_epi8(rows.shown, rows.src + r * 32);
+        const __m256i d = _mm256_maskz_loadu_epi8(rows.shown, rows.dst + r * SCREEN_WIDTH);
         const __m256i out = _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi8(s, _mm256_setzero_si256()));
-        _mm256_mask_storeu_epi8(dst + r * SCREEN_WIDTH, m, out);
+        _mm256_mask_storeu_epi8(rows.dst + r * SCREEN_WIDTH, rows.shown, out);
     }
 }
 
 // A 32-wide transparent block by AVX-512BW: the source's bytes that are not 0
 // stored under their own mask, the surface never read.
 LIMIT_AVX512 inline void masked(std::uint8_t* screen, const std::uint8_t* block, int x, int y) {
-    Cut c;
-    if (!cut(x, y, 32, 32, c)) return;
-    const std::uint8_t* src = block + c.row * 32 + c.column;
-    std::uint8_t* dst = screen + c.y * SCREEN_WIDTH + c.x;
-    const __mmask32 m = firstbytes(c.w);
-    for (int r = 0; r < c.h; ++r) {
-        const __m256i s = _mm256_maskz_loadu_epi8(m, src + r * 32);
-        _mm256_mask_storeu_epi8(dst + r * SCREEN_WIDTH, _mm256_test_epi8_mask(s, s), s);
+    Rows rows;
+    if (!rowsof(screen, block, x, y, rows)) return;
+    for (int r = 0; r < rows.count; ++r) {
+        const __m256i s = _mm256_maskz_loadu_epi8(rows.shown, rows.src + r * 32);
+        _mm256_mask_storeu_epi8(rows.dst + r * SCREEN_WIDTH, _mm256_test_epi8_mask(s, s), s);
     }
 }
 

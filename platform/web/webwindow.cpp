@@ -53,10 +53,11 @@ void colourtable() {
 // The page converts the surface through the table straight into the image it
 // keeps (a script's table lookup is as fast as the module's, and saves a copy
 // of the result); it keeps the time of each frame for measuring.
-void present() {
+// changed: the caller has just compared the surface with the frame shown.
+void present(bool changed = false) {
     if (!graphics) return;
     const double started = emscripten_get_now();
-    const bool changed = !shownframeunchanged();
+    changed = changed || !shownframeunchanged();
     if (changed) colourtable();
     pagepresent(videomemory(), colours, changed, emscripten_get_now() - started);
 }
@@ -129,7 +130,7 @@ void windowshow(int when) {
         sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
         period = monotonicns() / RETRACE_PERIOD_NS;
     }
-    present();
+    present(true);
     lastperiod = period;
 }
 
