@@ -5,7 +5,7 @@
 # (RMSE of the result against the picture, 0..1, from ImageMagick's compare)
 # is printed beside the times. Pinned to two cores, as a user's machine is
 # rarely idle. With BEFORE=<another bench build> its qvg runs in the same
-# hyperfine calls, for a before and after in one run.
+# rounds, for a before and after in one run.
 # Usage: bench/run-quantise.sh <bench build directory>
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
@@ -30,17 +30,24 @@ echo "qvg quantisation: preparing pictures in $work"
 for seed in 1 2 3; do "$convert" -seed "$seed" -size 320x200 plasma:fractal "p$seed.png"; done
 "$convert" -seed 4 -size 1024x768 plasma:fractal sheet.png
 
-csv() { echo "$work/$1.csv"; }
-median() { awk -F, -v name="$2" 'NR > 1 && $1 == name { print $4 }' "$(csv "$1")"; }
-# Each case: qvg (and the earlier qvg) and convert, interleaved by hyperfine's runs.
+# Each case: qvg (and the earlier qvg) and convert, one run of each in turn,
+# round after round, so that a busy machine's changes of load fall on all alike.
+ROUNDS=${ROUNDS:-21}
+declare -A times
 timed() {
-  local name=$1 ours=$2 peer=$3
-  local runs=(-n qvg "$pin $qvg $ours")
-  [[ -n $before ]] && runs+=(-n before "$pin $before $ours")
-  hyperfine -N --warmup 3 --min-runs 15 --style basic --export-csv "$(csv "$name")" "${runs[@]}" \
-    -n convert "$pin $convert $peer" >/dev/null
+  local name=$1 ours=$2 peer=$3 round who start
+  local -A command=([qvg]="$qvg $ours" [convert]="$convert $peer")
+  [[ -n $before ]] && command[before]="$before $ours"
+  for who in "${!command[@]}"; do $pin ${command[$who]} >/dev/null; done  # warm the caches
+  for ((round = 0; round < ROUNDS; ++round)); do
+    for who in "${!command[@]}"; do
+      start=$EPOCHREALTIME
+      $pin ${command[$who]} >/dev/null
+      times[$name-$who]+="$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }') "
+    done
+  done
 }
-# compare's status is 1 when the pictures differ; its figure is on standard error.
+median() { tr ' ' '\n' <<<"${times[$1-$2]}" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rmse() { { "$compare" -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
 # qvg's block and palette as a PNG, to compare with the picture.
 shown() { "$1" show "$2.BLK" --palette "$2.PAL" -o "$3" >/dev/null; }
@@ -56,7 +63,7 @@ palerror() {  # qvg, palette
   echo "$worst"
 }
 
-echo "qvg quantisation: timing (hyperfine)"
+echo "qvg quantisation: timing ($ROUNDS rounds, interleaved)"
 timed block "block p1.png out" "p1.png +dither -colors 255 PNG8:im.png"
 timed palette "palette out.PAL p1.png p2.png p3.png" "p1.png p2.png p3.png +append +dither -colors 255 -unique-colors im-pal.png"
 timed sheet "sprites sheet.png out.spr --cell 64x64" "sheet.png +dither -colors 255 PNG8:im-sheet.png"

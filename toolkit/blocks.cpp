@@ -112,8 +112,7 @@ struct Step {
     }
 };
 
-// Each block row is scaled once; the surface rows it covers take it in one
-// drawing call.
+// One drawing call for all the rows, which knows where each comes from.
 void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, const Block* block,
                      std::int16_t mode) {
     if ((mode != 0 && mode != 1) || w <= 0 || h <= 0) return;
@@ -123,16 +122,10 @@ void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_
     std::uint16_t columns[SCREEN_WIDTH];
     Step column(v.column, bw, w);
     for (int i = 0; i < v.width; ++i, column.next()) columns[i] = static_cast<std::uint16_t>(column.at);
-    const std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;
+    std::uint16_t rows[SCREEN_HEIGHT];
     Step row(v.row, bh, h);
-    for (int i = 0; i < v.rows;) {
-        const int from = row.at;
-        int rows = 0;
-        for (; i + rows < v.rows && row.at == from; ++rows) row.next();
-        rowkernels->scaled(v.dst + static_cast<std::ptrdiff_t>(i) * SCREEN_WIDTH, pixels + static_cast<std::ptrdiff_t>(from) * bw,
-                           bw, columns, v.width, rows, mode == 1);
-        i += rows;
-    }
+    for (int i = 0; i < v.rows; ++i, row.next()) rows[i] = static_cast<std::uint16_t>(row.at);
+    rowkernels->scaled(v.dst, block + BLOCK_HEADER_BYTES, bw, columns, v.width, rows, v.rows, mode == 1);
 }
 
 void releaseblock(Block* block) { heapfree(block); }

@@ -6,7 +6,6 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
 #include "platform/pc/window.h"
-#include "toolkit/rowkernels.h"
 #include "toolkit/textstate.h"
 
 std::uint8_t* screenbase = nullptr;
@@ -31,9 +30,8 @@ void graphicsmode() {
 
 void textmode() { videosetmode(VIDEO_MODE_TEXT); }
 
-void clearscreen(std::int16_t colour) {
-    qvg::toolkit::rowkernels->fill(screenbase, static_cast<std::uint8_t>(colour), SCREEN_BYTES, 1);
-}
+// One run of 64,000 bytes: the C library's memset is at the limit there.
+void clearscreen(std::int16_t colour) { std::memset(screenbase, colour & 0xFF, SCREEN_BYTES); }
 
 void setdrawcolor(std::int16_t colour) { drawcolor = static_cast<std::uint8_t>(colour); }
 

@@ -80,11 +80,27 @@ void plaingather(std::uint8_t* out, const std::uint8_t* row, const std::uint16_t
     for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
 }
 
-void plainscaled(std::uint8_t* dst, const std::uint8_t* row, int, const std::uint16_t* columns, int count, int rows,
-                 bool keyed) {
+// Each run of rows from one source row: that row scaled once, then drawn
+// into every row of the run.
+template <void (*DRAW)(std::uint8_t*, const std::uint8_t*, std::ptrdiff_t, int, int)>
+inline void scaledruns(std::uint8_t* dst, const std::uint8_t* pixels, int length, const std::uint16_t* columns,
+                       int count, const std::uint16_t* rows, int rowcount) {
     std::uint8_t scaled[320];
-    plaingather(scaled, row, columns, count);
-    (keyed ? plainkeyed : plaincopy)(dst, scaled, 0, count, rows);
+    for (int r = 0; r < rowcount;) {
+        int run = 1;
+        while (r + run < rowcount && rows[r + run] == rows[r]) ++run;
+        plaingather(scaled, pixels + static_cast<std::ptrdiff_t>(rows[r]) * length, columns, count);
+        DRAW(dst + r * STRIDE, scaled, 0, count, run);
+        r += run;
+    }
+}
+
+void plainscaled(std::uint8_t* dst, const std::uint8_t* pixels, int length, const std::uint16_t* columns, int count,
+                 const std::uint16_t* rows, int rowcount, bool keyed) {
+    if (keyed)
+        scaledruns<plainkeyed>(dst, pixels, length, columns, count, rows, rowcount);
+    else
+        scaledruns<plaincopy>(dst, pixels, length, columns, count, rows, rowcount);
 }
 
 constexpr RowKernels PLAIN = {plainfill, plaincopy, plainkeyed, plainreversed, plainreversedkeyed, plainscaled};
@@ -212,11 +228,12 @@ AVX2 void avx2reversedkeyed(std::uint8_t* dst, const std::uint8_t* src, std::ptr
     }
 }
 
-AVX2 void avx2scaled(std::uint8_t* dst, const std::uint8_t* row, int, const std::uint16_t* columns, int count, int rows,
-                     bool keyed) {
-    std::uint8_t scaled[320];
-    plaingather(scaled, row, columns, count);
-    (keyed ? avx2keyed : avx2copy)(dst, scaled, 0, count, rows);
+AVX2 void avx2scaled(std::uint8_t* dst, const std::uint8_t* pixels, int length, const std::uint16_t* columns,
+                     int count, const std::uint16_t* rows, int rowcount, bool keyed) {
+    if (keyed)
+        scaledruns<avx2keyed>(dst, pixels, length, columns, count, rows, rowcount);
+    else
+        scaledruns<avx2copy>(dst, pixels, length, columns, count, rows, rowcount);
 }
 
 constexpr RowKernels AVX2_WAY = {avx2fill, avx2copy, avx2keyed, avx2reversed, avx2reversedkeyed, avx2scaled};
@@ -312,35 +329,49 @@ AVX512 void avx512reversedkeyed(std::uint8_t* dst, const std::uint8_t* src, std:
     }
 }
 
-// 64 pixels a step whose columns lie within 64 bytes of the row (a block
-// enlarged, or made at most a little smaller): those bytes in one load, one
-// byte permute, then stored from the register into every row (a store and a
-// load of the same bytes would wait for each other). Steps that reach farther
-// take the plain loop.
-AVX512 void avx512scaled(std::uint8_t* dst, const std::uint8_t* row, int length, const std::uint16_t* columns,
-                         int count, int rows, bool keyed) {
-    for (int i = 0; i < count; i += 64) {
-        const int n = count - i < 64 ? count - i : 64;
-        const int first = columns[i], span = columns[i + n - 1] - first;
-        if (span >= 64) {
-            std::uint8_t scaled[64];
-            plaingather(scaled, row, columns + i, n);
-            (keyed ? avx512keyed : avx512copy)(dst + i, scaled, 0, n, rows);
-            continue;
-        }
-        const __mmask64 wanted = n == 64 ? ~0ull : (1ull << n) - 1;
-        const int available = length - first;
-        const __mmask64 inrow = available >= 64 ? ~0ull : (1ull << available) - 1;
-        const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted), columns + i);
-        const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted >> 32), columns + i + 32);
-        const __m512i base = _mm512_set1_epi16(static_cast<short>(first));
-        const __mmask32 all = ~0u;  // the zero-masked forms: GCC warns of the unmasked ones' undefined sources
+// 64 pixels a step whose columns lie within 64 bytes of the source row (a
+// block enlarged, or made at most a little smaller): those bytes in one load,
+// then one byte permute, stored from the register. The permutes' indices are
+// worked out once for all rows. Steps that reach farther take the plain way.
+AVX512 void avx512scaled(std::uint8_t* dst, const std::uint8_t* pixels, int length, const std::uint16_t* columns,
+                         int count, const std::uint16_t* rows, int rowcount, bool keyed) {
+    constexpr int STEPS = (320 + 63) / 64;
+    __m512i indices[STEPS];
+    __mmask64 wanted[STEPS], inrow[STEPS];
+    int first[STEPS];
+    bool near[STEPS];
+    const int steps = (count + 63) / 64;
+    const __mmask32 all = ~0u;  // the zero-masked forms: GCC warns of the unmasked ones' undefined sources
+    for (int k = 0; k < steps; ++k) {
+        const int i = 64 * k, n = count - i < 64 ? count - i : 64;
+        first[k] = columns[i];
+        near[k] = columns[i + n - 1] - first[k] < 64;
+        wanted[k] = n == 64 ? ~0ull : (1ull << n) - 1;
+        const int available = length - first[k];
+        inrow[k] = available >= 64 ? ~0ull : (1ull << available) - 1;
+        const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted[k]), columns + i);
+        const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(wanted[k] >> 32), columns + i + 32);
+        const __m512i base = _mm512_set1_epi16(static_cast<short>(first[k]));
         const __m256i lowbytes = _mm512_maskz_cvtepi16_epi8(all, _mm512_sub_epi16(low, base));
         const __m256i highbytes = _mm512_maskz_cvtepi16_epi8(all, _mm512_sub_epi16(high, base));
-        const __m512i indices = _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(lowbytes), highbytes, 1);
-        const __m512i bytes = _mm512_maskz_permutexvar_epi8(~0ull, indices, _mm512_maskz_loadu_epi8(inrow, row + first));
-        const __mmask64 stored = keyed ? wanted & _mm512_test_epi8_mask(bytes, bytes) : wanted;
-        for (int r = 0; r < rows; ++r) _mm512_mask_storeu_epi8(dst + i + r * STRIDE, stored, bytes);
+        indices[k] = _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(lowbytes), highbytes, 1);
+    }
+    for (int r = 0; r < rowcount; ++r, dst += STRIDE) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(rows[r]) * length;
+        for (int k = 0; k < steps; ++k) {
+            const int i = 64 * k;
+            if (!near[k]) {
+                std::uint8_t scaled[64];
+                const int n = count - i < 64 ? count - i : 64;
+                plaingather(scaled, row, columns + i, n);
+                (keyed ? avx512keyed : avx512copy)(dst + i, scaled, 0, n, 1);
+                continue;
+            }
+            const __m512i bytes =
+                _mm512_maskz_permutexvar_epi8(~0ull, indices[k], _mm512_maskz_loadu_epi8(inrow[k], row + first[k]));
+            const __mmask64 stored = keyed ? wanted[k] & _mm512_test_epi8_mask(bytes, bytes) : wanted[k];
+            _mm512_mask_storeu_epi8(dst + i, stored, bytes);
+        }
     }
 }
 

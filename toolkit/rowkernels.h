@@ -23,11 +23,12 @@ struct RowKernels {
     // row's rightmost source byte.
     void (*reversed)(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows);
     void (*reversedkeyed)(std::uint8_t* dst, const std::uint8_t* src, std::ptrdiff_t srcstride, int width, int rows);
-    // Rows of count bytes (at most 320), byte i row[columns[i]], as copy or
-    // (keyed) as keyed draws them; the columns never fall and are below
-    // length, the row's length.
-    void (*scaled)(std::uint8_t* dst, const std::uint8_t* row, int length, const std::uint16_t* columns, int count,
-                   int rows, bool keyed);
+    // rowcount rows of count bytes (count at most 320), byte i of row r
+    // pixels[rows[r] * length + columns[i]], drawn as copy or (keyed) as keyed
+    // draws them; the columns and rows never fall, the columns are below
+    // length, the source's row length.
+    void (*scaled)(std::uint8_t* dst, const std::uint8_t* pixels, int length, const std::uint16_t* columns, int count,
+                   const std::uint16_t* rows, int rowcount, bool keyed);
 };
 
 // The way in use: the fastest available, unless a test or benchmark chose.
