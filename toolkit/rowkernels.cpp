@@ -370,7 +370,10 @@ AVX512 void avx512scaled(std::uint8_t* dst, const std::uint8_t* pixels, int leng
             const __m512i bytes =
                 _mm512_maskz_permutexvar_epi8(~0ull, indices[k], _mm512_maskz_loadu_epi8(inrow[k], row + first[k]));
             const __mmask64 stored = keyed ? wanted[k] & _mm512_test_epi8_mask(bytes, bytes) : wanted[k];
-            _mm512_mask_storeu_epi8(dst + i, stored, bytes);
+            // As two 32-byte stores: a 64-byte masked store is several times slower on some processors.
+            _mm256_mask_storeu_epi8(dst + i, static_cast<__mmask32>(stored), _mm512_maskz_extracti64x4_epi64(0xFF, bytes, 0));
+            _mm256_mask_storeu_epi8(dst + i + 32, static_cast<__mmask32>(stored >> 32),
+                                    _mm512_maskz_extracti64x4_epi64(0xFF, bytes, 1));
         }
     }
 }
