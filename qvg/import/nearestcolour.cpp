@@ -6,10 +6,10 @@ namespace qvg::cli {
 
 NearestColour::NearestColour(const Palette& palette) {
     for (int entry = 1; entry < 256; ++entry)
-        byred_[entry - 1] = {palette[3 * entry] & 63, palette[3 * entry + 1] & 63, palette[3 * entry + 2] & 63, entry};
+        byred_[entry - 1] = {palette[3 * entry], palette[3 * entry + 1], palette[3 * entry + 2], entry};
     std::stable_sort(byred_.begin(), byred_.end(), [](const Entry& a, const Entry& b) { return a.red < b.red; });
     int at = 0;
-    for (int red = 0; red <= 64; ++red) {
+    for (int red = 0; red <= 256; ++red) {
         while (at < 255 && byred_[at].red < red) ++at;
         firstwithred_[red] = at;
     }

@@ -13,7 +13,7 @@ namespace qvg::cli {
 class NearestColour {
 public:
     explicit NearestColour(const Palette& palette);
-    // key as sixbitkey gives it.
+    // key as sixbitkey gives it; the palette's bytes may be any (a file's).
     int find(int key) const;
 
 private:
@@ -21,7 +21,7 @@ private:
         int red, green, blue, index;
     };
     std::array<Entry, 255> byred_;
-    std::array<int, 65> firstwithred_;  // the first of byred_ whose red is at least r
+    std::array<int, 257> firstwithred_;  // the first of byred_ whose red is at least r (any byte)
 };
 
 }  // namespace qvg::cli

@@ -243,9 +243,9 @@ TEST(Colours, SharedPaletteOverManyColouredPicturesStaysNearEachOwn) {
 // entries and few distinct values, where ties are everywhere: the lower entry wins.
 TEST(Colours, NearestColourIsTheScansLowestNearestEntry) {
     std::mt19937 random(37);
-    for (int levels : {2, 5, 64}) {
-        Palette palette{};
-        for (auto& v : palette) v = static_cast<std::uint8_t>(random() % levels * (63 / (levels - 1)));
+    for (int levels : {2, 5, 64, 256}) {
+        Palette palette{};  // 256 levels: bytes above 63, as a foreign file may hold
+        for (auto& v : palette) v = static_cast<std::uint8_t>(random() % levels * (levels == 256 ? 1 : 63 / (levels - 1)));
         const qvg::cli::NearestColour nearest(palette);
         for (int key = 0; key < SIXBIT_COLOURS; key += 7) {
             const int r = key >> 12, g = (key >> 6) & 63, b = key & 63;
