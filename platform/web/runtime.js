@@ -38,12 +38,14 @@
     programscale: 0,
     image: null,      // the frame shown, kept
     pixels: null,     // its bytes as 32-bit pixels
+    views: null,      // of the surface and the colour table in the module's memory
     mousex: WIDTH / 2,  // where a mouse driver's reset puts it
     mousey: HEIGHT / 2,
     buttons: 0,
     ended: false,
     frames: 0,
     frametimes: [],  // ms
+    moduletimes: [],  // ms of each frame spent in the module (the table, the frame kept)
   };
   Module.qvgpage = page;
 
@@ -103,14 +105,20 @@
       page.pixels = new Uint32Array(page.image.data.buffer);
     }
     if (changed) {
-      const indices = heap.subarray(pixels, pixels + WIDTH * HEIGHT);
-      const table = new Uint32Array(heap.buffer, colours, 256);
-      const out = page.pixels;
+      // Views of the module's memory, made anew only when it grows (a new buffer).
+      const views = page.views;
+      if (!views || views.buffer !== heap.buffer || views.at !== pixels || views.colours !== colours) {
+        page.views = { buffer: heap.buffer, at: pixels, colours: colours,
+                       indices: heap.subarray(pixels, pixels + WIDTH * HEIGHT),
+                       table: new Uint32Array(heap.buffer, colours, 256) };
+      }
+      const indices = page.views.indices, table = page.views.table, out = page.pixels;
       for (let i = 0; i < out.length; ++i) out[i] = table[indices[i]];
     }
     draw();
     page.frametimes.push(convertms + performance.now() - started);
-    if (page.frametimes.length > 1000) page.frametimes.shift();
+    page.moduletimes.push(convertms);
+    if (page.frametimes.length > 1000) page.frametimes.shift(), page.moduletimes.shift();
     if (page.frames++ === 0) window.qvgfirstframe = performance.now();
   };
 
