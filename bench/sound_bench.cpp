@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <immintrin.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +139,35 @@ void musicxmp(benchmark::State& state) {
     }
 }
 
+// The limit on this processor: the 8 voices of the same rate summed in
+// registers, 16 frames a step, and clipped by the saturating pack: the
+// mixer's output without its sums in memory, its voices' state, its speaker.
+__attribute__((target("avx2"))) void fusedmix(const std::uint8_t* const* voices, std::int16_t* out, std::uint32_t frames) {
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    for (std::uint32_t n = 0; n + 16 <= frames; n += 16) {
+        __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+        for (int v = 0; v < MIXER_VOICES; ++v) {
+            const __m128i bytes = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(voices[v] + n)), flip);
+            low = _mm256_add_epi32(low, _mm256_cvtepi8_epi32(bytes));
+            high = _mm256_add_epi32(high, _mm256_cvtepi8_epi32(_mm_srli_si128(bytes, 8)));
+        }
+        const __m256i packed = _mm256_packs_epi32(_mm256_slli_epi32(low, 8), _mm256_slli_epi32(high, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+}
+
+void limitsame(benchmark::State& state) {
+    const Voices voices = makevoices(false);
+    std::vector<std::int16_t> out(RATE);
+    const std::uint8_t* data[MIXER_VOICES];
+    for (int i = 0; i < MIXER_VOICES; ++i) data[i] = voices.samples[i].data();
+    for (auto _ : state) {
+        fusedmix(data, out.data(), RATE);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void toolkitsame(benchmark::State& s) { toolkitmix(s, false); }
 void sdlsame(benchmark::State& s) { sdlmix(s, false); }
 void toolkitresampled(benchmark::State& s) { toolkitmix(s, true); }
@@ -197,6 +228,7 @@ int main(int argc, char** argv) {
         {"mix8-resampled/sdl", sdlresampled},
         {"music10s/toolkit", musictoolkit},
         {"music10s/xmp", musicxmp},
+        {"mix8/limit-avx2", limitsame},
     };
     for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     const auto medians = runmedians(argc, argv);
@@ -206,6 +238,10 @@ int main(int argc, char** argv) {
         std::printf("\nmusic, 10 s of a module at 44100 stereo  toolkit %.0f us  libxmp alone %.0f us  ratio %.3f "
                     "(target <= 1.10)\n",
                     toolkit->second, xmp->second, toolkit->second / xmp->second);
+    if (medians.count("mix8/toolkit") && medians.count("mix8/limit-avx2"))
+        std::printf("%-24s %12.1f %12.1f  %.2f (beside a fused AVX2 kernel, target <= 1.30)\n", "mix8 limit",
+                    medians.at("mix8/toolkit"), medians.at("mix8/limit-avx2"),
+                    medians.at("mix8/toolkit") / medians.at("mix8/limit-avx2"));
     benchmark::Shutdown();
 
     constexpr double SECONDS = 5;

@@ -1,11 +1,14 @@
 // The mix: every voice added into 32-bit sums a block at a time, then one
-// clipping pass. Positions are kept as exact fractions (index, remainder), so
-// no sample drifts however long it plays. Volumes are 16.16 fixed-point gains,
-// where full volume is exactly 1.
+// clipping pass (the plain-volume mono add and the clip in the processor's
+// vectors: mixkernels.h). Positions are kept as exact fractions (index,
+// remainder), so no sample drifts however long it plays. Volumes are 16.16
+// fixed-point gains, where full volume is exactly 1.
 #include "platform/pc/mixer.h"
 
 #include <algorithm>
 #include <iterator>
+
+#include "platform/pc/mixkernels.h"
 
 namespace {
 
@@ -33,6 +36,11 @@ void addrun(const Mixer& mixer, MixerVoice& voice, std::int32_t* sums, std::uint
     const std::int32_t left = CHANNELS == 1 || voice.pan != MixerPan::right ? volume : 0;
     const std::int32_t right = voice.pan != MixerPan::left ? volume : 0;
     const std::uint8_t* data = voice.data;
+    if (CHANNELS == 1 && volume == UNITY && voice.rate == mixer.rate) {
+        qvg::platform::mixkernels->add(sums, data + voice.index, count);
+        voice.index += count;
+        return;
+    }
     const std::uint32_t whole = voice.rate / mixer.rate, part = voice.rate % mixer.rate;
     std::uint32_t index = voice.index, remainder = voice.remainder;
     for (std::uint32_t n = 0; n < count; ++n) {
@@ -142,7 +150,7 @@ void mixerrender(Mixer& mixer, std::int16_t* out, std::uint32_t frames) {
         for (MixerVoice& voice : mixer.voices)
             if (voice.data) addvoice(mixer, voice, sums, count);
         if (mixer.music) addmusic(mixer, sums, count);
-        for (std::uint32_t n = 0; n < values; ++n) out[n] = static_cast<std::int16_t>(std::clamp(sums[n], -32768, 32767));
+        qvg::platform::mixkernels->clip(out, sums, values);
         out += values;
         frames -= count;
     }

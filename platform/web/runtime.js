@@ -36,13 +36,16 @@
     scale: 1,
     fixedscale: 0,    // from the address: wins over the program's
     programscale: 0,
-    image: null,
+    image: null,      // the frame shown, kept
+    pixels: null,     // its bytes as 32-bit pixels
+    views: null,      // of the surface and the colour table in the module's memory
     mousex: WIDTH / 2,  // where a mouse driver's reset puts it
     mousey: HEIGHT / 2,
     buttons: 0,
     ended: false,
     frames: 0,
     frametimes: [],  // ms
+    moduletimes: [],  // ms of each frame spent in the module (the table, the frame kept)
   };
   Module.qvgpage = page;
 
@@ -90,15 +93,32 @@
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
 
-  // The converted surface (RGBA at pixels in the module's memory) onto the
-  // canvas; the frame's time, its conversion included, among the last ones.
-  page.present = (heap, pixels, convertms) => {
+  // The surface (indices at pixels in the module's memory) through the
+  // 256-entry table (32-bit colours, red first, at colours) into the one
+  // ImageData kept, which also redraws the canvas after a resize; unchanged,
+  // it is put as it is. The frame's time, the module's share included, among
+  // the last ones.
+  page.present = (heap, pixels, colours, changed, convertms) => {
     const started = performance.now();
-    page.image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+    if (!page.image) {
+      page.image = new ImageData(WIDTH, HEIGHT);
+      page.pixels = new Uint32Array(page.image.data.buffer);
+    }
+    if (changed) {
+      // Views of the module's memory, made anew only when it grows (a new buffer).
+      const views = page.views;
+      if (!views || views.buffer !== heap.buffer || views.at !== pixels || views.colours !== colours) {
+        page.views = { buffer: heap.buffer, at: pixels, colours: colours,
+                       indices: heap.subarray(pixels, pixels + WIDTH * HEIGHT),
+                       table: new Uint32Array(heap.buffer, colours, 256) };
+      }
+      const indices = page.views.indices, table = page.views.table, out = page.pixels;
+      for (let i = 0; i < out.length; ++i) out[i] = table[indices[i]];
+    }
     draw();
-    page.image = new ImageData(new Uint8ClampedArray(page.image.data), WIDTH, HEIGHT);  // kept for redrawing
     page.frametimes.push(convertms + performance.now() - started);
-    if (page.frametimes.length > 1000) page.frametimes.shift();
+    page.moduletimes.push(convertms);
+    if (page.frametimes.length > 1000) page.frametimes.shift(), page.moduletimes.shift();
     if (page.frames++ === 0) window.qvgfirstframe = performance.now();
   };
 
