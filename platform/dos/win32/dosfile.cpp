@@ -231,6 +231,27 @@ int pathid(std::string_view dospath, FileId& id) {
     return code;
 }
 
+int fileinfo(FileHandle handle, FileInfo& info) {
+    const HANDLE h = oshandle(handle);
+    switch (GetFileType(h)) {
+        case FILE_TYPE_DISK: break;
+        case FILE_TYPE_PIPE: info = FileInfo{FileNature::stream, 0, {}}; return DOS_OK;
+        case FILE_TYPE_CHAR: info = FileInfo{FileNature::device, 0, {}}; return DOS_OK;
+        default: return lasterror();
+    }
+    BY_HANDLE_FILE_INFORMATION about;
+    if (!GetFileInformationByHandle(h, &about)) return lasterror();
+    info.nature = about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileNature::folder : FileNature::regular;
+    info.length = static_cast<std::uint64_t>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
+    info.id = {0, static_cast<std::uint64_t>(about.nFileIndexHigh) << 32 | about.nFileIndexLow};
+    return DOS_OK;
+}
+
+bool isfolder(std::string_view dospath) {
+    const DWORD attributes = GetFileAttributesW(widepath(resolvepath(dospath)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int fileremove(const std::string& hostpath) {
     return DeleteFileW(widepath(hostpath).c_str()) ? DOS_OK : lasterror();
 }

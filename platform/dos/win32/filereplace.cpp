@@ -246,6 +246,10 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
     return code;
 }
 
+// A killed writer's temporary is marked to go when its handles close, so
+// there is nothing of a dead writer's to tidy here.
+void filereplacetidy(const char*) {}
+
 void filereplaceabandon(FileReplacement* r) {
     if (r->handle != NOFILE) {
         // Still marked: the file goes with its handle.
