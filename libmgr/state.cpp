@@ -7,6 +7,7 @@ using namespace qvg::platform;
 
 std::string libraryname;
 FileHandle libraryfile = NOFILE;
+bool libraryreadonly = false;
 FileId libraryid;
 LibraryHeader libraryheader;
 std::string currentpassword;
@@ -17,6 +18,7 @@ Outcome runoutcome = Outcome::done;
 void resetrun() {
     libraryname.clear();
     libraryfile = NOFILE;
+    libraryreadonly = false;
     libraryid = {};
     libraryheader = {};
     currentpassword.assign(PASSWORD_LENGTH, ' ');

@@ -1,6 +1,7 @@
 // qvg block: a PNG picture as a block file and a palette file.
 #include "formats/block.h"
 #include "formats/libraryentries.h"
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
@@ -28,6 +29,10 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
     const std::string& in = args.operands[0];
     const std::string out = stem(args.operands[1]);
+    // The palette written is the one --palette gives: it may be written over.
+    if (Failure failure; !outputsapart(NAME, failure, {in, args.value("--palette")}, {args.operands[1], out + ".BLK"}, false) ||
+                         !outputsapart(NAME, failure, {in}, {out + ".PAL"}))
+        return report(NAME, failure);
     PngPicture png;
     IndexedPicture picture;
     if (Failure failure; !importpicture(failure, in, args, BLOCK_LIMIT, png, picture)) return report(NAME, failure);

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "formats/cel.h"
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 
@@ -19,6 +20,7 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
+    if (Failure failure; !outputsapart(NAME, failure, {in, args.value("--palette")}, {out}, false)) return report(NAME, failure);
     PngPicture png;
     IndexedPicture picture;
     if (Failure failure; !importpicture(failure, in, args, BLOCK_LIMIT, png, picture)) return report(NAME, failure);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qvg/cli.h"
 #include "qvg/platform/dos/filehandle.h"
 #include "toolkit/savefile.h"
 
@@ -42,6 +43,14 @@ bool copymember(const std::string& library, const std::string& member, const std
 // The palette file beside a block: its name with the extension replaced by
 // .PAL (any case); empty when there is none.
 std::string palettebeside(const std::string& blockname);
+
+// Outputs checked before anything is read: one that is the same file as an
+// input (by device and inode, so through links too) is refused, and so is
+// one with a picture's name (.png) where picturesout is false, for a command
+// that writes toolkit files, whose output was most likely forgotten. False
+// with failure set to which and why; nothing is printed.
+bool outputsapart(const char* subcommand, Failure& failure, const std::vector<std::string>& inputs,
+                  const std::vector<std::string>& outputs, bool picturesout = true);
 
 // Files written as one through temporary files and renames (a single "-" is
 // standard output). The exit status: 0 written, 1 failed with every old

@@ -1,9 +1,8 @@
 // qvg palette: one palette file for many pictures.
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/sharedpalette.h"
 #include "qvg/subcommands.h"
-
-using namespace qvg::toolkit;
 
 namespace {
 
@@ -11,24 +10,27 @@ constexpr char NAME[] = "palette";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (Failure failure; !parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args, failure)) return report(NAME, failure);
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
+    if (Failure failure; !outputsapart(NAME, failure, Args(args.operands.begin() + 1, args.operands.end()), {out}, false)) return report(NAME, failure);
     int reserve = 0;
     if (args.has("--reserve") && !parsenumber(args.value("--reserve"), 0, 255, reserve))
         return fail(NAME, "--reserve must be a whole number from 0 to 255");
     Palette unused{};
     ColourOptions colours;
     if (Failure failure; !colouroptions(failure, args, unused, colours)) return report(NAME, failure);
-    std::vector<std::vector<std::uint8_t>> pictures;
+    // One picture at a time into the histogram: memory is the largest picture's.
+    ColourHistogram histogram;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         PngPicture png;
         if (Failure failure; !loadpng(failure, args.operands[i], png)) return report(NAME, failure);
-        pictures.push_back(rgbaof(png, colours));
+        addpicture(histogram, rgbaof(png, colours));
     }
     Palette palette{};
     std::string error;
-    if (!sharedpalette(pictures, palette, error, reserve)) return fail(NAME, error);
+    if (!histogrampalette(histogram, palette, error, reserve)) return fail(NAME, error);
     return saveoutputs(NAME, {{out, std::vector<std::uint8_t>(palette.begin(), palette.end())}});
 }
 

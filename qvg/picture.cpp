@@ -16,6 +16,7 @@ bool pictureof(Failure& failure, const std::string& operand, const ParsedArgs& a
     request.length = input.bytes.size();
     request.kind = input.kind;
     request.scale = scale;
+    request.name = input.library.empty() ? input.name : input.member;
     if (!input.palette.empty()) {
         request.palette = input.palette.data();
         request.palettelength = input.palette.size();

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "qvg/toolkit/graphics.h"
+#include "toolkit/rowkernels.h"
+
+using namespace qvg::toolkit;
 
 namespace qvg::toolkit {
 
@@ -11,7 +14,7 @@ namespace {
 
 // Row y from x1 to x2 (x1 <= x2), already inside the clip rectangle.
 inline void span(int x1, int x2, int y) {
-    std::memset(screenbase + y * SCREEN_WIDTH + x1, drawcolor, static_cast<std::size_t>(x2 - x1 + 1));
+    qvg::toolkit::rowkernels->fill(screenbase + y * SCREEN_WIDTH + x1, drawcolor, x2 - x1 + 1, 1);
 }
 
 // Every point of the walk goes through the test of plot; the minor coordinate
@@ -52,8 +55,6 @@ void walkline(int x1, int y1, int x2, int y2) {
 
 }  // namespace qvg::toolkit
 
-using namespace qvg::toolkit;
-
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     if (y1 == y2 && y1 >= cliptop && y1 <= clipbottom) {
         int a = x1, b = x2;
@@ -91,8 +92,8 @@ void fillrect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     if (right > clipright) right = clipright;
     if (top < cliptop) top = cliptop;
     if (bottom > clipbottom) bottom = clipbottom;
-    if (right < left) return;
-    for (int y = top; y <= bottom; ++y) span(left, right, y);
+    if (right < left || bottom < top) return;
+    qvg::toolkit::rowkernels->fill(screenbase + top * SCREEN_WIDTH + left, drawcolor, right - left + 1, bottom - top + 1);
 }
 
 void drawbutton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {

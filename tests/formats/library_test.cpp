@@ -42,6 +42,8 @@ TEST(Scramble, NamesWrapModulo256AndDecodeBack) {
     scramblename(shortname, "A.TXT", 0);
     EXPECT_EQ(shortname.name[0], 'A' + 6);
     for (int i = 5; i < 12; ++i) EXPECT_EQ(shortname.name[i], 0);
+    shortname.namelength = 255;  // damaged: the name still ends before its zero bytes
+    EXPECT_EQ(unscramblename(shortname, 0), "A.TXT");
 }
 
 TEST(Scramble, PasswordIsUpperCasedAndBlankPadded) {
@@ -145,6 +147,8 @@ TEST(MemberLookup, TheChecksInTheirOneOrder) {
         std::size_t size = 0;
         EXPECT_EQ(findmemberinmemory(c.library.data(), c.library.size(), c.name, c.password, data, size), c.check)
             << c.name << " / " << c.password;
-        if (c.size) EXPECT_EQ(size, c.size) << c.name;
+        if (c.size) {
+            EXPECT_EQ(size, c.size) << c.name;
+        }
     }
 }

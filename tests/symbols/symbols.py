@@ -13,6 +13,10 @@ import subprocess
 import sys
 
 OWNED = ("qvg::", "std::", "__gnu_cxx::", "__cxxabiv1::")
+# AdPlug's and libbinio's classes (CPlayer, CFileProvider, binistream, ...):
+# the compiler emits their inline members and type information where the
+# music player uses them. They are those libraries' names, not ours.
+DEPENDENCIES = re.compile(r"(C[A-Z]\w*|bin[io]?\w*)(::|$)")
 PREFIXES = ("typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ", "guard variable for ",
             "construction vtable for ", "non-virtual thunk to ", "virtual thunk to ", "TLS init function for ",
             "TLS wrapper function for ", "reference temporary #0 for ")
@@ -101,7 +105,8 @@ def main():
         # others are the linker's marks in a shared library.
         undeclared = [s for s in plain if s not in declared and not s.startswith("DW.ref.")
                       and s not in ("__bss_start", "_edata", "_end")]
-        loose = [d for d in demangled if not qualified_name(d).startswith(OWNED)]
+        loose = [d for d in demangled
+                 if not qualified_name(d).startswith(OWNED) and not DEPENDENCIES.match(qualified_name(d))]
         print(f"{library}: {len(symbols)} global symbols, {len(plain)} C-linkage "
               f"({len(undeclared)} no installed header declares), {len(mangled)} C++ "
               f"({len(loose)} outside a namespace)")

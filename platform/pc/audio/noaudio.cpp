@@ -3,7 +3,7 @@
 
 namespace qvg::platform {
 
-bool audiodeviceopen(std::uint32_t&) { return false; }
+bool audiodeviceopen(std::uint32_t&, int&) { return false; }
 void audiodevicestart() {}
 void audiodeviceclose() {}
 void audiodevicelock() {}
