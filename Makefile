@@ -3,7 +3,7 @@
 # make bench  builds and runs the benchmarks beside the peer libraries and tools
 # make install PREFIX=/usr/local [DESTDIR=...] [SHARED=ON]
 #             installs the programs (stripped), the toolkit (static, or shared
-#             with SHARED=ON, which the programs then use), its headers, CMake
+#             with SHARED=ON, for programs built on it), its headers, CMake
 #             package, qvg.pc and the manual pages; after make web, the
 #             toolkit for web pages too (CMake package QVGWeb)
 # make deb    builds the Debian packages (libqvg1, libqvg-dev, qvg-tools) into

@@ -4,8 +4,8 @@
 // Usage: bigsprites <out.spr>
 #include <cstdio>
 
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

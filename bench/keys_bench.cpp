@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/medians.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
 
 namespace {
 

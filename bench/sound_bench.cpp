@@ -24,10 +24,12 @@
 #include <xmp.h>
 
 #include "bench/medians.h"
-#include "platform/pc/mixer.h"
-#include "platform/pc/music.h"
-#include "toolkit/graphics.h"
-#include "toolkit/sound.h"
+#include "platform/pc/audio/mixer.h"
+#include "platform/pc/audio/music.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/sound.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "bench/medians.h"
 #include "bench/toolkit_peers.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 namespace {
 

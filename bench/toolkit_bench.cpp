@@ -15,8 +15,8 @@
 #include "bench/medians.h"
 #include "bench/toolkit_limits.h"
 #include "bench/toolkit_peers.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 namespace limits {
 

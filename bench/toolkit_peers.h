@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 // An 8-bit Allegro 4 memory bitmap of the screen's size, cleared to 0.
 inline BITMAP* allegroscreen() {

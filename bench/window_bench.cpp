@@ -29,11 +29,13 @@
 #include <vector>
 
 #include "bench/medians.h"
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
+
+using namespace qvg::platform;
 
 namespace {
 

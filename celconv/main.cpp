@@ -2,4 +2,6 @@
 #include "celconv/tilesnap.h"
 #include "platform/dos/programinfo.h"
 
+using namespace qvg::platform;
+
 int main(int argc, char** argv) { return programmain("TILESNAP", argc, argv, tilesnap); }

@@ -7,6 +7,8 @@
 
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 constexpr int DOS_FIRST_CRITICAL = 19;  // write-protected disk

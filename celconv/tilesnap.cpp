@@ -10,6 +10,9 @@
 #include "celconv/runerror.h"
 #include "formats/cel.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 FileHandle INFILE = NOFILE;
 FileHandle OUTFILE = NOFILE;
 FileHandle PAL = NOFILE;

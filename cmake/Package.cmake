@@ -3,33 +3,14 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The public headers, relative to the source tree: the toolkit's API and
-# nothing else (the file layer, the member walk, the layouts and the test hooks
-# stay inside the tree). Each compiles alone as C99 and C++11 and later.
-# Installed under include/qvg/ with their includes of one another in the same
-# qvg/ form; toolkit/qvg.h becomes the umbrella qvg/qvg.h.
-set(QVG_PUBLIC_HEADERS
-  platform/capi.h
-  platform/dos/filehandle.h
-  platform/dos/heap.h
-  platform/pc/keyboard.h
-  formats/image.h
-  formats/fontimage.h
-  formats/librarysizes.h
-  toolkit/graphics.h
-  toolkit/blocks.h
-  toolkit/textstate.h
-  toolkit/text.h
-  toolkit/library.h
-  toolkit/savestatus.h
-  toolkit/input.h
-  toolkit/gamepad.h
-  toolkit/sound.h
-  toolkit/qvg.h
-)
-
-# The one public header installed at the top, as qvg/qvg.h.
-set(QVG_UMBRELLA_HEADER toolkit/qvg.h)
+# The public headers: the toolkit's API and nothing else (the file layer, the
+# member walk, the layouts and the test hooks stay beside their sources). They
+# sit in include/qvg/ as they are installed, each its own manual in its top
+# comment, and include one another in that qvg/... form; qvg/qvg.h includes
+# them all. Each compiles alone as C99 and C++11 and later.
+file(GLOB_RECURSE QVG_PUBLIC_HEADERS RELATIVE ${PROJECT_SOURCE_DIR}/include CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/include/qvg/*.h)
+list(SORT QVG_PUBLIC_HEADERS)
 
 # The libraries of the tree that make up the installed toolkit library.
 set(QVG_TOOLKIT_PARTS toolkit formats formats_layouts formats_png platform_video platform_heap platform_clock platform_files)
@@ -66,19 +47,11 @@ endfunction()
 # build's bin/ and in the installed bindir, and its manual page (MANUAL, a
 # file in docs/man).
 #
-# With BUILD_SHARED_LIBS the program uses the shared toolkit: the library comes
-# first on its link line, kept even where the linker drops libraries nothing
-# has asked for yet, so that none of the toolkit's code is taken from the
-# tree's static libraries behind it; the installed program finds it in ../lib.
+# The programs use the toolkit's internals, which a shared toolkit does not
+# export: they are always linked from the tree's static libraries, so that each
+# holds one copy of the toolkit's state.
 function(qvg_install_program target)
   cmake_parse_arguments(P "" "LINK;MANUAL" "" ${ARGN})
-  if(BUILD_SHARED_LIBS)
-    add_dependencies(${target} qvgtoolkit)
-    target_link_options(${target} PRIVATE
-      LINKER:--push-state,--no-as-needed $<TARGET_LINKER_FILE:qvgtoolkit> LINKER:--pop-state)
-    file(RELATIVE_PATH tolib ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${tolib}")
-  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(P_LINK AND NOT WIN32)  # Windows names fold case: HOARD.exe is hoard.exe
     add_custom_command(TARGET ${target} POST_BUILD
@@ -95,29 +68,25 @@ function(qvg_install_program target)
   endif()
 endfunction()
 
-# The headers in their installed form, made in the build tree so that the
-# examples include them exactly as programs outside the tree do; their
-# installed names, one a line, in package/headers.txt for the tests.
+# The headers in their installed form, copied into the build tree so that the
+# examples include them exactly as programs outside the tree do (an include of
+# a header that is not public fails here); their installed names, one a line,
+# in package/headers.txt for the tests.
 function(qvg_public_headers)
   set(outputs)
   set(names "")
   list(JOIN QVG_PUBLIC_HEADERS "," public)
   foreach(header IN LISTS QVG_PUBLIC_HEADERS)
-    if(header STREQUAL QVG_UMBRELLA_HEADER)
-      set(installed qvg.h)
-    else()
-      set(installed ${header})
-    endif()
-    set(output ${PROJECT_BINARY_DIR}/include/qvg/${installed})
+    set(output ${PROJECT_BINARY_DIR}/include/${header})
     add_custom_command(OUTPUT ${output}
-      COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/${header} -DOUTPUT=${output}
-              -DPUBLIC=${public} -DUMBRELLA=${QVG_UMBRELLA_HEADER} -P ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/${header} ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/include/${header} -DOUTPUT=${output}
+              -DPUBLIC=${public} -P ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/include/${header} ${PROJECT_SOURCE_DIR}/cmake/PublicHeader.cmake
       VERBATIM)
-    get_filename_component(dir ${installed} DIRECTORY)
-    install(FILES ${output} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvg/${dir})
+    get_filename_component(dir ${header} DIRECTORY)
+    install(FILES ${output} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir})
     list(APPEND outputs ${output})
-    string(APPEND names "qvg/${installed}\n")
+    string(APPEND names "${header}\n")
   endforeach()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package/headers.txt CONTENT "${names}")
   add_custom_target(qvg_headers ALL DEPENDS ${outputs})
@@ -127,9 +96,12 @@ endfunction()
 # BUILD_SHARED_LIBS, one shared library with a soname) of the toolkit and the
 # formats and platform code under it.
 function(qvg_toolkit_library)
+  # Only what the public headers mark QVG_API leaves a shared toolkit.
   set(objects)
   foreach(part IN LISTS QVG_TOOLKIT_PARTS)
     list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    set_target_properties(${part} PROPERTIES
+      C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
   add_library(qvgtoolkit ${objects})
   set_target_properties(qvgtoolkit PROPERTIES

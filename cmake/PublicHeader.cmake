@@ -1,7 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# One public header in its installed form: its includes of the tree's public
-# headers become includes of qvg/..., and an include of a header that is not
-# installed is an error here rather than in a program that uses the package.
+# One public header, copied as it is installed: an include of a header that is
+# not public is an error here rather than in a program that uses the package.
 string(REPLACE "," ";" PUBLIC "${PUBLIC}")
 file(READ ${SOURCE} text)
 string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
@@ -10,11 +9,5 @@ foreach(line IN LISTS includes)
   if(NOT header IN_LIST PUBLIC)
     message(FATAL_ERROR "${SOURCE} includes ${header}, which is not a public header")
   endif()
-  if(header STREQUAL UMBRELLA)
-    set(installed "qvg/qvg.h")
-  else()
-    set(installed "qvg/${header}")
-  endif()
-  string(REPLACE "${line}" "#include \"${installed}\"" text "${text}")
 endforeach()
 file(WRITE ${OUTPUT} "${text}")

@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "formats/font.h"
-#include "platform/dos/heap.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
-#include "toolkit/text.h"
+#include "qvg/platform/dos/heap.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
 
 namespace {
 

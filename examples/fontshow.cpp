@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "formats/font.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/dos/heap.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
-#include "toolkit/text.h"
+#include "qvg/platform/dos/heap.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
 
 namespace {
 

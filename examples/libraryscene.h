@@ -3,8 +3,8 @@
 #include <array>
 
 #include "formats/font.h"
-#include "formats/image.h"
-#include "toolkit/blocks.h"
+#include "qvg/formats/image.h"
+#include "qvg/toolkit/blocks.h"
 
 struct LibraryScene {
     Palette palette{};

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "platform/dos/dosfile.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "examples/libraryscene.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
 
 int main(int argc, char** argv) {
     if (argc != 6) {

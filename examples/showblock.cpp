@@ -3,9 +3,9 @@
 // Usage: showblock <file.PAL> <file.BLK> <out.png>
 #include <cstdio>
 
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
 
 namespace {
 

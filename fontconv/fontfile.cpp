@@ -3,6 +3,9 @@
 #include "formats/bytes.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}, 0, -1};  // its handle is the font file while open

@@ -11,9 +11,12 @@
 #include "formats/bytes.h"
 #include "formats/font.h"
 #include "platform/dos/dosfile.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
+
+namespace qvg::formats {
 
 constexpr std::uint16_t CEL_MAGIC = 0x9119;
 constexpr std::size_t CEL_WIDTH_OFFSET = 2;
@@ -39,3 +41,5 @@ inline std::vector<std::uint8_t> celfilebytes(std::uint16_t width, std::uint16_t
     std::copy(pixels, pixels + count, bytes.begin() + CEL_PIXELS_OFFSET);
     return bytes;
 }
+
+}  // namespace qvg::formats

@@ -4,6 +4,8 @@
 
 #include "formats/bytes.h"
 
+namespace qvg::formats {
+
 void packglyphrow(const std::uint8_t* pixels, int width, std::uint8_t* out) {
     for (int k = 0; k < rowbits(width) / 8; ++k) {
         std::uint8_t byte = 0;
@@ -67,3 +69,5 @@ bool fontglyph(FontImage font, int code, GlyphView& glyph) {
     glyph = {width, height, rowbytes, font.data + record + GLYPH_HEADER_BYTES};
     return true;
 }
+
+}  // namespace qvg::formats

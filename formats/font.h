@@ -9,12 +9,13 @@
 // A glyph record is width (LE16), height (LE16), then height rows of
 // rowbits(width) / 8 bytes, bit 7 the leftmost pixel, 1 = set. Every offset is
 // a 16-bit byte offset from the first byte of the magic.
-#include "formats/fontimage.h"
-#include "platform/capi.h"
-
-#ifdef __cplusplus
 #include <string_view>
 #include <vector>
+
+#include "qvg/formats/fontimage.h"
+#include "qvg/platform/capi.h"
+
+namespace qvg::formats {
 
 constexpr std::string_view FONT_MAGIC{"QVG Font File  "};
 constexpr std::size_t FONT_MAGIC_BYTES = 15;
@@ -57,9 +58,7 @@ std::size_t fontfilesize(const GlyphPicture* glyphs);
 // The whole font file of the glyphs of codes 0..127, every glyph 0..64 wide
 // and high and fontfilesize at most FONT_MAX_BYTES (the caller checks both).
 std::vector<std::uint8_t> fontfilebytes(const GlyphPicture* glyphs);
-#endif
 
-#ifdef __cplusplus
 
 // Bytes a reader takes from each bitmap row: the smallest r of 1..9 with
 // 8 r >= width, and 9 for widths above 72. Equals rowbits / 8 for widths 1..64.
@@ -91,4 +90,5 @@ constexpr std::size_t FONT_READ_LIMIT = FONT_MAX_BYTES + GLYPH_HEADER_BYTES + 65
 // Reads a font file whole (up to FONT_READ_LIMIT bytes). False, with bytes
 // empty, when it cannot be opened or read.
 bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes);
-#endif
+
+}  // namespace qvg::formats

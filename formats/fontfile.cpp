@@ -1,6 +1,10 @@
 #include "formats/font.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::platform;
+
+namespace qvg::formats {
+
 bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     FileHandle file = NOFILE;
@@ -16,3 +20,5 @@ bool readfontfile(std::string_view filename, std::vector<std::uint8_t>& bytes) {
     fileclose(file);
     return ok;
 }
+
+}  // namespace qvg::formats

@@ -4,7 +4,11 @@
 
 #include <cstring>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
+
+using namespace qvg::platform;
+
+namespace qvg::formats {
 
 bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t pitch,
                       const std::uint8_t* dac, std::vector<std::uint8_t>& png) {
@@ -36,3 +40,5 @@ bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::pt
     png.resize(size);
     return true;
 }
+
+}  // namespace qvg::formats

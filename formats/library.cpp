@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace qvg::platform;
+
+namespace qvg::formats {
+
 int readlibraryheader(FileHandle library, LibraryHeader& header, bool& complete) {
     std::uint8_t raw[LIBRARY_HEADER_BYTES] = {};
     std::uint32_t got = 0;
@@ -43,3 +47,5 @@ int readmemberentry(FileHandle library, std::uint64_t position, MemberEntry& ent
     complete = true;
     return DOS_OK;
 }
+
+}  // namespace qvg::formats

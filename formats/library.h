@@ -4,7 +4,8 @@
 #include "formats/libraryentries.h"
 #include "platform/dos/dosfile.h"
 
-#ifdef __cplusplus
+namespace qvg::formats {
+
 // The header at the start of a library; complete is false when fewer than 21 bytes came.
 int readlibraryheader(FileHandle library, LibraryHeader& header, bool& complete);
 int writelibraryheader(FileHandle library, const LibraryHeader& header, bool& complete);
@@ -29,10 +30,11 @@ template <class Visit>
 int walkmembers(FileHandle library, std::int32_t seed, Visit&& visit, std::uint64_t* endposition = nullptr) {
     EntryWindow window;
     std::uint64_t length = 0;
-    int code = filelength(library, length);
+    int code = platform::filelength(library, length);
     auto readentry = [&](std::uint64_t position, MemberEntry& entry, bool& complete) {
         return readmemberentry(library, position, entry, complete, window);
     };
     return walkentries(length, code, seed, readentry, visit, endposition);
 }
-#endif
+
+}  // namespace qvg::formats

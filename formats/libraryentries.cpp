@@ -4,6 +4,9 @@
 
 #include "formats/bytes.h"
 #include "formats/scramble.h"
+#include "platform/dos/doscase.h"
+
+namespace qvg::formats {
 
 void decodeheader(const std::uint8_t (&raw)[LIBRARY_HEADER_BYTES], LibraryHeader& header) {
     header.mark[0] = raw[0];
@@ -33,13 +36,6 @@ void encodeentry(const MemberEntry& entry, std::uint8_t (&raw)[MEMBER_ENTRY_BYTE
     putle32(raw + 15, entry.size);
 }
 
-std::string uppercase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return result;
-}
-
 std::string unscramblename(const MemberEntry& entry, std::int32_t seed) {
     int length = std::min<int>(entry.namelength, MEMBER_NAME_MAX);
     // A length past the field is damage: the name then ends where the zero
@@ -50,7 +46,7 @@ std::string unscramblename(const MemberEntry& entry, std::int32_t seed) {
     std::int32_t scramblestate = seed;
     for (int i = 0; i < length; ++i)
         name[i] = static_cast<char>(static_cast<std::uint8_t>(entry.name[i] - scrambleoffset(scramblestate)));
-    return uppercase(name);
+    return platform::dosfolded(name);
 }
 
 void scramblename(MemberEntry& entry, std::string_view name, std::int32_t seed) {
@@ -63,7 +59,7 @@ void scramblename(MemberEntry& entry, std::string_view name, std::int32_t seed) 
 }
 
 void scramblepassword(std::uint8_t (&stored)[PASSWORD_LENGTH], std::string_view password, std::int32_t seed) {
-    std::string clear = uppercase(password.substr(0, std::min<std::size_t>(password.size(), PASSWORD_LENGTH)));
+    std::string clear = platform::dosfolded(password.substr(0, std::min<std::size_t>(password.size(), PASSWORD_LENGTH)));
     clear.resize(PASSWORD_LENGTH, ' ');
     std::int32_t scramblestate = seed;
     for (int i = 0; i < PASSWORD_LENGTH; ++i)
@@ -79,7 +75,7 @@ std::string unscramblepassword(const std::uint8_t (&stored)[PASSWORD_LENGTH], st
 }
 
 bool passwordopens(const std::uint8_t (&stored)[PASSWORD_LENGTH], std::int32_t seed, std::string_view given) {
-    std::string padded = uppercase(given.substr(0, std::min<std::size_t>(given.size(), PASSWORD_LENGTH)));
+    std::string padded = platform::dosfolded(given.substr(0, std::min<std::size_t>(given.size(), PASSWORD_LENGTH)));
     padded.resize(PASSWORD_LENGTH, ' ');
     return unscramblepassword(stored, seed) == padded;
 }
@@ -90,3 +86,5 @@ void libraryheaderinmemory(const std::uint8_t* bytes, std::size_t length, Librar
     if (bytes) std::copy(bytes, bytes + std::min<std::size_t>(length, LIBRARY_HEADER_BYTES), raw);
     decodeheader(raw, header);
 }
+
+}  // namespace qvg::formats

@@ -6,12 +6,13 @@
 // This header holds the layout, the scrambling of names and password and the
 // member walk, free of any file I/O: library.h runs the walk over an open
 // file, walkmembersinmemory over a library held whole in memory.
-#include "formats/librarysizes.h"
-#include "platform/capi.h"
-
-#ifdef __cplusplus
 #include <string>
 #include <string_view>
+
+#include "qvg/formats/librarysizes.h"
+#include "qvg/platform/capi.h"
+
+namespace qvg::formats {
 
 struct LibraryHeader {
     std::uint8_t mark[2] = {1, 0};
@@ -30,9 +31,6 @@ void decodeheader(const std::uint8_t (&raw)[LIBRARY_HEADER_BYTES], LibraryHeader
 void encodeheader(const LibraryHeader& header, std::uint8_t (&raw)[LIBRARY_HEADER_BYTES]);
 void decodeentry(const std::uint8_t (&raw)[MEMBER_ENTRY_BYTES], MemberEntry& entry);
 void encodeentry(const MemberEntry& entry, std::uint8_t (&raw)[MEMBER_ENTRY_BYTES]);
-
-// A to z upper-cased; every other byte as it is.
-std::string uppercase(std::string_view text);
 
 // The member name in clear, upper-cased; a namelength over 12 counts as 12.
 std::string unscramblename(const MemberEntry& entry, std::int32_t seed);
@@ -106,4 +104,5 @@ void walkmembersinmemory(const std::uint8_t* bytes, std::size_t length, std::int
     };
     walkentries(bytes ? length : 0, 0, seed, readentry, visit, endposition);
 }
-#endif
+
+}  // namespace qvg::formats

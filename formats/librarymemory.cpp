@@ -1,4 +1,7 @@
 #include "formats/librarymemory.h"
+#include "platform/dos/doscase.h"
+
+namespace qvg::formats {
 
 LibraryContents readlibrary(const std::uint8_t* bytes, std::size_t length) {
     LibraryContents contents;
@@ -49,7 +52,7 @@ std::string palettename(std::string_view blockname) {
 }
 
 std::string palettemember(std::string_view blockname, const std::vector<std::string>& members) {
-    const std::string same = uppercase(palettename(blockname));
+    const std::string same = platform::dosfolded(palettename(blockname));
     std::string only;
     int palettes = 0;
     for (const std::string& member : members) {
@@ -61,3 +64,5 @@ std::string palettemember(std::string_view blockname, const std::vector<std::str
     }
     return palettes == 1 ? only : std::string();
 }
+
+}  // namespace qvg::formats

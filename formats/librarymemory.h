@@ -10,6 +10,8 @@
 #include "formats/libraryentries.h"
 #include "formats/memberlookup.h"
 
+namespace qvg::formats {
+
 struct LibraryMember {
     std::string name;  // unscrambled, upper case
     std::uint16_t status = 0;
@@ -56,3 +58,5 @@ std::string palettename(std::string_view blockname);
 // library's member names: palettename's, else the only member ending in .PAL;
 // empty when neither is there.
 std::string palettemember(std::string_view blockname, const std::vector<std::string>& members);
+
+}  // namespace qvg::formats

@@ -1,5 +1,7 @@
 #include "formats/listing.h"
 
+namespace qvg::formats {
+
 namespace {
 
 std::string rightaligned(unsigned value, std::size_t width) {
@@ -36,3 +38,5 @@ std::string listingtotals(std::size_t members, std::string_view libraryname, std
     return "Total Files : " + std::to_string(members) + "         Size of " + std::string(libraryname) + " : " +
            std::to_string(librarylength);
 }
+
+}  // namespace qvg::formats

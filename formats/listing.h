@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace qvg::formats {
+
 // The text as it may go to a terminal: control bytes (below 32, and 127) become '?'.
 std::string printable(std::string_view text);
 
@@ -18,3 +20,5 @@ constexpr std::string_view LISTING_EMPTY = "No files found";
 // The rule and the totals after the members.
 std::string listingrule();
 std::string listingtotals(std::size_t members, std::string_view libraryname, std::uint64_t librarylength);
+
+}  // namespace qvg::formats

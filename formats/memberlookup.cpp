@@ -1,10 +1,13 @@
 #include "formats/memberlookup.h"
+#include "platform/dos/doscase.h"
 
 #include <algorithm>
 
+namespace qvg::formats {
+
 bool lookupname(std::string_view name, std::string& wanted) {
     if (name.find_first_of("/\\:") != std::string_view::npos) return false;
-    wanted = uppercase(name);
+    wanted = platform::dosfolded(name);
     return true;
 }
 
@@ -36,3 +39,5 @@ constexpr std::string_view DAMAGED = "Library file is damaged: ";
 std::string damageline(std::string_view damage) { return std::string(DAMAGED) + std::string(damage) + "."; }
 
 bool tellsdamage(std::string_view text) { return text.starts_with(DAMAGED); }
+
+}  // namespace qvg::formats

@@ -10,6 +10,8 @@
 
 #include "formats/libraryentries.h"
 
+namespace qvg::formats {
+
 enum class MemberCheck { found, missing, password, cutshort, readerror, lost };
 
 // The name members are compared with: upper-cased. False for a name with a
@@ -67,3 +69,5 @@ std::string cutshortmessage(std::string_view member, std::uint64_t present, std:
 std::string damageline(std::string_view damage);
 // The text begins as damageline's does.
 bool tellsdamage(std::string_view text);
+
+}  // namespace qvg::formats

@@ -7,6 +7,8 @@
 
 #include "formats/bytes.h"
 
+namespace qvg::formats {
+
 namespace {
 
 struct Piece {
@@ -97,7 +99,6 @@ bool readsoundfile(const std::uint8_t* bytes, std::size_t size, SoundClip& clip,
     }
     return format == SoundFormat::voc ? readvoc(bytes, size, clip, problem) : readwave(bytes, size, clip, problem);
 }
-
 
 namespace {
 
@@ -369,3 +370,5 @@ bool readwave(const std::uint8_t* bytes, std::size_t size, SoundClip& clip, std:
     }
     return finish(wave.pieces, wave.layout, wave.rate, clip, problem);
 }
+
+}  // namespace qvg::formats

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+namespace qvg::formats {
+
 constexpr std::uint32_t SOUND_MIN_RATE = 4000;
 constexpr std::uint32_t SOUND_MAX_RATE = 44100;
 constexpr std::size_t VOC_MAGIC_BYTES = 20;
@@ -61,3 +63,5 @@ bool soundformat(const std::uint8_t* bytes, std::size_t size, SoundFormat& forma
 bool readsoundfile(const std::uint8_t* bytes, std::size_t size, SoundClip& clip, std::string& problem);
 bool readvoc(const std::uint8_t* bytes, std::size_t size, SoundClip& clip, std::string& problem);
 bool readwave(const std::uint8_t* bytes, std::size_t size, SoundClip& clip, std::string& problem);
+
+}  // namespace qvg::formats

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
+
+namespace qvg::formats {
 
 constexpr char SPRITE_MAGIC[] = " Sprite File ";
 constexpr std::size_t SPRITE_MAGIC_LENGTH = 13;
@@ -25,3 +27,5 @@ static_assert(sizeof SPRITE_MAGIC == SPRITE_MAGIC_LENGTH + 1, "the magic has no 
 // True when the SPRITE_MAGIC_LENGTH bytes at bytes are the magic, compared
 // without regard to the case of ASCII letters.
 bool spritemagicmatches(const std::uint8_t* bytes);
+
+}  // namespace qvg::formats

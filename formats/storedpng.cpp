@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "formats/indexedpng.h"
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
+
+using namespace qvg::platform;
+
+namespace qvg::formats {
 
 namespace {
 
@@ -87,3 +91,5 @@ bool encodeindexedpng(const std::uint8_t* pixels, int width, int height, std::pt
     chunk(png, "IEND", {});
     return true;
 }
+
+}  // namespace qvg::formats

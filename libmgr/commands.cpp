@@ -2,12 +2,16 @@
 #include "libmgr/hoard.h"
 
 #include "formats/library.h"
+#include "libmgr/command.h"
 #include "libmgr/members.h"
 #include "libmgr/messages.h"
 #include "libmgr/passwords.h"
 #include "libmgr/state.h"
 #include "platform/dos/dospattern.h"
 #include "platform/dos/textfile.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 
@@ -23,22 +27,6 @@ void sayparseerror(std::string_view shown, int code) {
         case 11: say("Invalid format"); break;
         default: break;
     }
-}
-
-void runpasswordcommand(char symbol, std::string_view argument) {
-    switch (symbol) {
-        case '+': addpassword(argument); break;
-        case '-': removepassword(); break;
-        case '*': modifypassword(argument); break;
-        default: break;
-    }
-}
-
-// The file or member name a command works on, without the second symbol of -* and *-.
-std::string_view namepart(char symbol, std::string_view argument) {
-    if ((symbol == '-' && argument.starts_with('*')) || (symbol == '*' && argument.starts_with('-')))
-        return argument.substr(1);
-    return argument;
 }
 
 // A file a command names must open for reading (it is only read; a FIFO does
@@ -69,60 +57,58 @@ void addmatchingfiles(const std::string& pattern) {
         addopenfile(file, true);
 }
 
+// -, *, -* and *- on one member.
+void runonmember(const Command& command) {
+    switch (command.operation) {
+        case Operation::remove: removemember(command.name); break;
+        case Operation::removeextracted: removeextracted(command.name); break;
+        case Operation::extract: extractmember(command.name, false); break;
+        default: extractmember(command.name, true); break;
+    }
+}
+
 // -, *, -* and *- with a pattern; when nothing matches, the lines of a single missing member.
-void runonmatchingmembers(char symbol, const std::string& argument) {
-    std::string pattern(namepart(symbol, argument));
-    bool combined = pattern.size() != argument.size();
-    bool matched = symbol == '-' && !combined ? removematching(pattern) : extractmatching(pattern, combined);
-    if (matched) return;
-    if (symbol == '-') removemember(argument);
-    else extractmember(argument);
+void runonmatchingmembers(const Command& command) {
+    const bool matched = command.operation == Operation::remove
+                             ? removematching(command.name)
+                             : extractmatching(command.name, command.operation != Operation::extract);
+    if (!matched) runonmember(command);
 }
 
 }  // namespace
 
-void runcommand(std::string_view command, bool fromlistfile) {
-    if (command.empty()) return;  // an empty line of a list file
-    char symbol = command[0];
-    std::string argument = uppercase(command.substr(1));
-    if (argument.starts_with('$')) {
-        runpasswordcommand(symbol, argument);
-        return;
+void runcommand(std::string_view text, bool fromlistfile) {
+    if (text.empty()) return;  // an empty line of a list file
+    const Command command = parsecommand(text);
+    switch (command.operation) {
+        case Operation::addpassword: addpassword(command.name); return;
+        case Operation::removepassword: removepassword(); return;
+        case Operation::modifypassword: modifypassword(command.name); return;
+        case Operation::nothing: return;
+        case Operation::nopassword: say("No password required. None exists."); return;
+        default: break;
     }
-    if (symbol == '#') {
-        say("No password required. None exists.");
-        return;
-    }
-    if (namepart(symbol, argument).empty()) {
-        saynothingdone("Error during parse : " + std::string(command));
+    if (command.name.empty()) {
+        saynothingdone("Error during parse : " + std::string(text));
         say("Missing file name");
         return;
     }
-    if ((symbol == '-' || symbol == '*') && doswildcard(std::string(namepart(symbol, argument)).c_str())) {
-        runonmatchingmembers(symbol, argument);
+    const bool pattern = doswildcard(command.name.c_str());
+    if (onmembers(command.operation)) {
+        if (pattern) runonmatchingmembers(command);
+        else runonmember(command);
         return;
     }
-    if (symbol == '+' && doswildcard(argument.c_str())) {
-        addmatchingfiles(argument);
-        return;
-    }
-    if (symbol == '-') {
-        removemember(argument);
-        return;
-    }
-    if (symbol == '*') {
-        extractmember(argument);
+    if (command.operation == Operation::add) {
+        if (pattern) addmatchingfiles(command.name);
+        else addopenfile(command.name, false);
         return;
     }
     // Every other symbol names an existing file.
-    if (symbol == '+') {
-        addopenfile(argument, false);
-        return;
-    }
     // Opened once: a FIFO's writer meets one reader, the list file's.
-    FileHandle file = fileopens(argument);
+    FileHandle file = fileopens(command.name);
     if (file == NOFILE) return;
-    if (symbol == '@' && !fromlistfile) runlistfile(argument, file);
+    if (command.operation == Operation::listfile && !fromlistfile) runlistfile(command.name, file);
     else fileclose(file);
 }
 

@@ -6,6 +6,9 @@
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 void listmembers() {
     say(listingheading(libraryname));
     std::string line;

@@ -4,6 +4,8 @@
 #include "libmgr/hoard.h"
 #include "platform/dos/programinfo.h"
 
+using namespace qvg::platform;
+
 int main(int argc, char** argv) {
     // A closed console must not stop the run half way through its commands.
 #ifdef SIGPIPE  // Windows has none: there the write fails

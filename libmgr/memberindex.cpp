@@ -2,6 +2,9 @@
 
 #include "formats/library.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 std::uint64_t IndexedMember::dataposition() const { return entryposition + MEMBER_ENTRY_BYTES; }
 std::uint64_t IndexedMember::nextposition() const { return dataposition() + size; }
 

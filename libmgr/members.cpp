@@ -12,6 +12,9 @@
 #include "libmgr/state.h"
 #include "platform/dos/dospattern.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 // The file name of a pathname: no drive or directory.
@@ -359,20 +362,14 @@ void oneafteranother(const std::vector<std::size_t>& matched, Act act) {
 
 }  // namespace
 
-void removemember(const std::string& argument) {
-    if (!argument.starts_with('*')) {
-        removefirstnamed(argument);
-        return;
-    }
-    std::string name = argument.substr(1);
-    if (extractmember(name) == Extraction::failed) say("File " + name + " kept in library.");
+void removemember(const std::string& name) { removefirstnamed(name); }
+
+void removeextracted(const std::string& name) {
+    if (extractmember(name, false) == Extraction::failed) say("File " + name + " kept in library.");
     else removefirstnamed(name);
 }
 
-Extraction extractmember(const std::string& argument) {
-    bool thenremove = argument.starts_with('-');
-    return extractfirstnamed(thenremove ? argument.substr(1) : argument, thenremove);
-}
+Extraction extractmember(const std::string& name, bool thenremove) { return extractfirstnamed(name, thenremove); }
 
 bool removematching(const std::string& pattern) {
     std::vector<std::size_t> matched = matchingmembers(pattern);

@@ -17,13 +17,15 @@ std::size_t findmember(const std::string& name);
 // The argument of a + command: a file pathname, with the file it names open
 // (the add closes it); matched when a pattern chose it.
 void addmember(const std::string& argument, FileHandle source, bool matched);
-// The argument of a - command; one that begins with '*' extracts first.
-void removemember(const std::string& argument);
+// The first member of that name: - removes it; -* extracts it first, and
+// keeps it when the extraction failed.
+void removemember(const std::string& name);
+void removeextracted(const std::string& name);
 
 enum class Extraction { extracted, notfound, failed };
-// The argument of a * command; one that begins with '-' removes afterwards.
-// A member whose extraction failed is never removed.
-Extraction extractmember(const std::string& argument);
+// The first member of that name: * extracts it; *- (thenremove) removes it
+// afterwards, unless the extraction failed.
+Extraction extractmember(const std::string& name, bool thenremove);
 
 // The - command with a pattern: every matching member, in one rewrite of the
 // library. False, with nothing said, when none matches.

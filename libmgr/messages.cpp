@@ -5,6 +5,9 @@
 #include "libmgr/state.h"
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 constexpr std::size_t GATHERED_BYTES = 1 << 16;

@@ -2,6 +2,9 @@
 
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 const char* const EXIT_STATUS_LINES[] = {
     "Exit status:",
     "    0           every command did what it said (a listing too)",

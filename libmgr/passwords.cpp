@@ -5,6 +5,9 @@
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 bool passwordexists() { return currentpassword.find_first_not_of(' ') != std::string::npos; }
 
 bool checkaccess(std::string_view entered) {
@@ -34,8 +37,6 @@ bool storepassword(std::string_view password) {
     return true;
 }
 
-std::string_view withoutdollar(std::string_view argument) { return argument.empty() ? argument : argument.substr(1); }
-
 // Blanks are the header's filler: a password of blanks alone would be stored
 // as none, so the command that sets it does nothing and says so.
 bool blank(std::string_view password) { return password.find_first_not_of(' ') == std::string_view::npos; }
@@ -43,8 +44,7 @@ bool blank(std::string_view password) { return password.find_first_not_of(' ') =
 // The password of a +$ or *$ command; a blank one is refused. A longer one is
 // kept as its first 15 characters, which are all an entered password is
 // compared on: it still opens the library, and the run says so.
-void setpassword(std::string_view argument, std::string_view refusal, std::string_view done) {
-    std::string_view password = withoutdollar(argument);
+void setpassword(std::string_view password, std::string_view refusal, std::string_view done) {
     if (blank(password)) {
         saynothingdone(refusal);
         return;
@@ -57,12 +57,12 @@ void setpassword(std::string_view argument, std::string_view refusal, std::strin
 
 }  // namespace
 
-void addpassword(std::string_view argument) {
+void addpassword(std::string_view password) {
     if (passwordexists()) {
         saynothingdone("Cannot add password, already exists.");
         return;
     }
-    setpassword(argument, "Cannot add password, it is blank.", "Password added.");
+    setpassword(password, "Cannot add password, it is blank.", "Password added.");
 }
 
 void removepassword() {
@@ -73,10 +73,10 @@ void removepassword() {
     if (storepassword("")) say("Password removed.");
 }
 
-void modifypassword(std::string_view argument) {
+void modifypassword(std::string_view password) {
     if (!passwordexists()) {
         saynothingdone("Cannot modify password, none exists.");
         return;
     }
-    setpassword(argument, "Cannot modify password, the new one is blank (-$ removes it).", "Password modified.");
+    setpassword(password, "Cannot modify password, the new one is blank (-$ removes it).", "Password modified.");
 }

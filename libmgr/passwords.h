@@ -9,7 +9,7 @@ bool passwordexists();
 // with the password; on a mismatch prints the refusal and returns false.
 bool checkaccess(std::string_view entered);
 
-// The arguments of +$ and *$ begin with the '$'.
-void addpassword(std::string_view argument);
+// +$, -$ and *$: the new password as typed after the '$'.
+void addpassword(std::string_view password);
 void removepassword();
-void modifypassword(std::string_view argument);
+void modifypassword(std::string_view password);

@@ -2,6 +2,9 @@
 
 #include "formats/memberlookup.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 std::string libraryname;
 FileHandle libraryfile = NOFILE;
 bool libraryreadonly = false;

@@ -11,8 +11,8 @@
 extern std::string libraryname;  // parameter 1, as typed
 extern FileHandle libraryfile;   // open for reading and writing, or reading alone:
 extern bool libraryreadonly;     // this user may read the library but not change it
-extern FileId libraryid;         // to refuse the library as a member's source or target
-extern LibraryHeader libraryheader;
+extern qvg::platform::FileId libraryid;  // to refuse the library as a member's source or target
+extern qvg::formats::LibraryHeader libraryheader;
 extern std::string currentpassword;  // 15 characters in clear, blanks when there is none
 extern std::uint64_t librarylength;
 extern MemberIndex members;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace qvg::platform {
+
 std::uint64_t monotonicns() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -23,3 +25,5 @@ void sleepuntilns(std::uint64_t ns) {
     }
 #endif
 }
+
+}  // namespace qvg::platform

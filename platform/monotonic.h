@@ -3,7 +3,11 @@
 // measure of free memory (dos/) and the simulated retrace (pc/).
 #include <cstdint>
 
+namespace qvg::platform {
+
 // Nanoseconds of CLOCK_MONOTONIC.
 std::uint64_t monotonicns();
 // Sleeps until the clock reads at least ns.
 void sleepuntilns(std::uint64_t ns);
+
+}  // namespace qvg::platform

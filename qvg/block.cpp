@@ -1,10 +1,15 @@
 // qvg block: a PNG picture as a block file and a palette file.
-#include "formats/bytes.h"
+#include "formats/block.h"
 #include "formats/libraryentries.h"
 #include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
+#include "platform/dos/doscase.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 namespace {
 
@@ -12,28 +17,28 @@ constexpr char NAME[] = "block";
 
 // OUT names both files without extension; a typed .BLK (any case) is dropped.
 std::string stem(const std::string& out) {
-    if (out.size() > 4 && uppercase(std::string_view(out).substr(out.size() - 4)) == ".BLK")
+    if (out.size() > 4 && dosfolded(std::string_view(out).substr(out.size() - 4)) == ".BLK")
         return out.substr(0, out.size() - 4);
     return out;
 }
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
     const std::string& in = args.operands[0];
     const std::string out = stem(args.operands[1]);
     // The palette written is the one --palette gives: it may be written over.
-    if (!outputsapart(NAME, {in, args.value("--palette")}, {args.operands[1], out + ".BLK"}, false) ||
-        !outputsapart(NAME, {in}, {out + ".PAL"}))
-        return 1;
+    if (Failure failure; !outputsapart(NAME, failure, {in, args.value("--palette")}, {args.operands[1], out + ".BLK"}, false) ||
+                         !outputsapart(NAME, failure, {in}, {out + ".PAL"}))
+        return report(NAME, failure);
     PngPicture png;
     IndexedPicture picture;
-    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
-    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + picture.pixels.size());
-    putle16(block.data(), static_cast<std::uint16_t>(picture.width));
-    putle16(block.data() + 2, static_cast<std::uint16_t>(picture.height));
-    std::copy(picture.pixels.begin(), picture.pixels.end(), block.begin() + BLOCK_HEADER_BYTES);
+    if (Failure failure; !importpicture(failure, in, args, BLOCK_LIMIT, png, picture)) return report(NAME, failure);
+    std::vector<std::uint8_t> block(blockbytes(picture.width, picture.height));
+    putblocksize(block.data(), static_cast<std::uint16_t>(picture.width), static_cast<std::uint16_t>(picture.height));
+    std::copy(picture.pixels.begin(), picture.pixels.end(), blockpixels(block.data()));
     // The extensions are added in capitals, as the CEL converter adds them.
     const std::string blockname = out + ".BLK", palettename = out + ".PAL";
     // Both files as one: a failure keeps both old ones.

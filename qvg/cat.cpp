@@ -6,12 +6,17 @@
 #include "qvg/options.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+
+using namespace qvg::toolkit;
+
 namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseoptions("cat", arguments, {{"--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("cat", arguments, {{"--password"}, {}}, args, failure))
+        return report("cat", failure);
     if (args.operands.size() != 2) return fail("cat", "give LIB.LIB and MEMBER (see qvg help cat)");
     const std::string& library = args.operands[0];
     if (!copymember(library, args.operands[1], args.value("--password"), stdout, error)) {

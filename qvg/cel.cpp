@@ -6,20 +6,24 @@
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "cel";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{COLOUR_VALUED_OPTIONS}, {COLOUR_FLAG_OPTIONS}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    if (!outputsapart(NAME, {in, args.value("--palette")}, {out}, false)) return 1;
+    if (Failure failure; !outputsapart(NAME, failure, {in, args.value("--palette")}, {out}, false)) return report(NAME, failure);
     PngPicture png;
     IndexedPicture picture;
-    if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;
+    if (Failure failure; !importpicture(failure, in, args, BLOCK_LIMIT, png, picture)) return report(NAME, failure);
     std::vector<std::uint8_t> cel = celfilebytes(static_cast<std::uint16_t>(picture.width),
                                                  static_cast<std::uint16_t>(picture.height), picture.palette,
                                                  picture.pixels.data());

@@ -7,6 +7,8 @@
 #include "platform/dos/programinfo.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 // Every subcommand, in the order `qvg --help` lists them.
@@ -69,6 +71,15 @@ int fail(std::string_view subcommand, std::string_view what) {
 
 int failfile(std::string_view subcommand, std::string_view file, std::string_view what) {
     return fail(subcommand, std::string(file) + ": " + std::string(what));
+}
+
+bool failwith(Failure& failure, std::string file, std::string reason) {
+    failure = {std::move(file), std::move(reason)};
+    return false;
+}
+
+int report(std::string_view subcommand, const Failure& failure) {
+    return failure.file.empty() ? fail(subcommand, failure.reason) : failfile(subcommand, failure.file, failure.reason);
 }
 
 int qvgmain(int argc, char** argv) {

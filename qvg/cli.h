@@ -3,7 +3,8 @@
 //
 // A subcommand is a row of SUBCOMMANDS (cli.cpp) and a file of its own that
 // defines its Subcommand. Its run function gets the arguments after its name,
-// reports errors with fail() and returns the exit status.
+// reports errors with fail() (or report() for a step's Failure) and returns
+// the exit status.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,14 @@ int qvgmain(int argc, char** argv);
 int fail(std::string_view subcommand, std::string_view what);
 // fail() for a file: "qvg NAME: FILE: what".
 int failfile(std::string_view subcommand, std::string_view file, std::string_view what);
-// For helpers that return success: false once fail() or failfile() has reported.
-inline bool refuse(int) { return false; }
+// Why a step under a subcommand failed: the file it is about (empty when
+// none) and what went wrong. The steps print nothing; the subcommand reports
+// the failure and ends.
+struct Failure {
+    std::string file;
+    std::string reason;
+};
+// Sets failure; returns false.
+bool failwith(Failure& failure, std::string file, std::string reason);
+// fail() or failfile() for the failure: prints it and returns 1.
+int report(std::string_view subcommand, const Failure& failure);

@@ -4,10 +4,15 @@
 
 #include "formats/library.h"
 #include "formats/memberlookup.h"
+#include "platform/dos/doscase.h"
 #include "platform/dos/dosfile.h"
 #include "qvg/render/render.h"
 #include "qvg/cli.h"
 #include "toolkit/savefile.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 namespace {
 
@@ -207,19 +212,19 @@ int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::s
     return 1;
 }
 
-bool outputsapart(const char* subcommand, const std::vector<std::string>& inputs,
+bool outputsapart(const char* subcommand, Failure& failure, const std::vector<std::string>& inputs,
                   const std::vector<std::string>& outputs, bool picturesout) {
     for (const std::string& out : outputs) {
         if (out == "-") continue;
-        if (!picturesout && out.size() >= 4 && uppercase(std::string_view(out).substr(out.size() - 4)) == ".PNG")
-            return refuse(failfile(subcommand, out, std::string("a picture's name for the output, which is no picture "
-                                                               "(see qvg help ") + subcommand + "); nothing written"));
+        if (!picturesout && out.size() >= 4 && dosfolded(std::string_view(out).substr(out.size() - 4)) == ".PNG")
+            return failwith(failure, out, std::string("a picture's name for the output, which is no picture "
+                                                               "(see qvg help ") + subcommand + "); nothing written");
         FileId written;
         if (pathid(out, written) != DOS_OK) continue;  // a new file is no input
         for (const std::string& in : inputs) {
             FileId read;
             if (pathid(in, read) == DOS_OK && read == written)
-                return refuse(failfile(subcommand, out, "the output is also an input; nothing written"));
+                return failwith(failure, out, "the output is also an input; nothing written");
         }
     }
     return true;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/filehandle.h"
+#include "qvg/cli.h"
+#include "qvg/platform/dos/filehandle.h"
 #include "toolkit/savefile.h"
 
 // Files larger than this are refused rather than read whole.
@@ -47,12 +48,12 @@ std::string palettebeside(const std::string& blockname);
 // input (by device and inode, so through links too) is refused, and so is
 // one with a picture's name (.png) where picturesout is false, for a command
 // that writes toolkit files, whose output was most likely forgotten. False
-// once fail() has said which and why.
-bool outputsapart(const char* subcommand, const std::vector<std::string>& inputs,
+// with failure set to which and why; nothing is printed.
+bool outputsapart(const char* subcommand, Failure& failure, const std::vector<std::string>& inputs,
                   const std::vector<std::string>& outputs, bool picturesout = true);
 
 // Files written as one through temporary files and renames (a single "-" is
 // standard output). The exit status: 0 written, 1 failed with every old
 // file as it was, 2 written but not confirmed by the disk; error says which
 // file and what happened.
-int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::string& error);
+int writeoutputs(const std::vector<qvg::toolkit::SaveItem>& files, std::string& failed, std::string& error);

@@ -12,6 +12,9 @@
 #include "qvg/import/psf.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "font";
@@ -45,7 +48,8 @@ int fromgrid(const std::string& in, const std::string& out, const std::vector<st
              const ParsedArgs& args) {
     if (rejectoptions(args, {"--size"}, "a PNG grid")) return 1;
     GridOptions options;
-    if (!celloption(NAME, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, GLYPH_MAX_SIZE, options.cellwidth, options.cellheight))
+        return report(NAME, failure);
     if (args.has("--spacing") && !parsenumber(args.value("--spacing"), 0, GLYPH_MAX_SIZE, options.spacing))
         return fail(NAME, "--spacing takes a number from 0 to 64, not " + args.value("--spacing"));
     options.fixed = args.has("--fixed");
@@ -64,7 +68,8 @@ int togrid(const std::string& in, const std::string& out, const std::vector<std:
            const ParsedArgs& args) {
     if (rejectoptions(args, {"--size", "--spacing", "--fixed"}, "writing a grid")) return 1;
     int cellwidth = 0, cellheight = 0;
-    if (!celloption(NAME, args, GLYPH_MAX_SIZE, cellwidth, cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, GLYPH_MAX_SIZE, cellwidth, cellheight))
+        return report(NAME, failure);
     IndexedPicture grid;
     std::string record, error;
     if (!drawgrid(fontimage(bytes), cellwidth, cellheight, grid, record, error)) return failfile(NAME, in, error);
@@ -104,17 +109,19 @@ int fromfont(const std::string& in, const std::string& out, const std::vector<st
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--cell", "--spacing", "--size"}, {"--fixed"}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    if (!outputsapart(NAME, {in}, {out})) return 1;
+    Failure failure;
+    if (!outputsapart(NAME, failure, {in}, {out})) return report(NAME, failure);
     std::vector<std::uint8_t> bytes;
     if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
     if (startslikepng(bytes.data(), bytes.size()))
-        return outputsapart(NAME, {}, {out}, false) ? fromgrid(in, out, bytes, args) : 1;
+        return outputsapart(NAME, failure, {}, {out}, false) ? fromgrid(in, out, bytes, args) : report(NAME, failure);
     if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
-    return outputsapart(NAME, {}, {out}, false) ? fromfont(in, out, bytes, args) : 1;
+    return outputsapart(NAME, failure, {}, {out}, false) ? fromfont(in, out, bytes, args) : report(NAME, failure);
 }
 
 }  // namespace

@@ -6,16 +6,20 @@
 #include "qvg/input.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions("info", arguments, {{"--as", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("info", arguments, {{"--as", "--password"}, {}}, args, failure))
+        return report("info", failure);
     if (args.operands.empty()) return fail("info", "give at least one FILE (see qvg help info)");
     int status = 0;
     for (const std::string& operand : args.operands) {
         Input input;
-        if (!loadinput("info", operand, args, input)) {
+        if (Failure failure; !loadinput(failure, operand, args, input)) {
+            report("info", failure);
             status = std::max(status, input.failure());
             continue;
         }

@@ -5,6 +5,9 @@
 #include "formats/memberlookup.h"
 #include "qvg/files.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 // A palette named as a file or as LIB:MEMBER.
@@ -34,14 +37,14 @@ void memberpalette(const OpenFile& library, const std::string& password, Input& 
 // The palette of a block: --palette (a file or LIB:MEMBER), else NAME.PAL
 // beside the file (or in the same library, else the library's only .PAL
 // member), else none (the default colours).
-bool blockpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
+bool blockpalette(Failure& failure, const ParsedArgs& args, const OpenFile& library, Input& input) {
     std::string error;
     const std::string password = args.value("--password");
     if (args.has("--palette")) {
         std::string where;
         if (!readpalettefile(args.value("--palette"), password, input.palette, where, error)) {
             input.damaged = tellsdamage(error);
-            return refuse(failfile(subcommand, where, error));
+            return failwith(failure, where, error);
         }
         input.palettefrom = args.value("--palette");
         return true;
@@ -49,7 +52,7 @@ bool blockpalette(const char* subcommand, const ParsedArgs& args, const OpenFile
     if (input.library.empty()) {
         const std::string beside = palettebeside(input.name);
         if (!beside.empty() && !readwhole(beside, input.palette, error))
-            return refuse(failfile(subcommand, beside, error));
+            return failwith(failure, beside, error);
         input.palettefrom = beside;
         return true;
     }
@@ -60,23 +63,23 @@ bool blockpalette(const char* subcommand, const ParsedArgs& args, const OpenFile
 
 }  // namespace
 
-bool loadinput(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input) {
+bool loadinput(Failure& failure, const std::string& operand, const ParsedArgs& args, Input& input) {
     input = Input{};
     input.name = operand;
     std::string error;
     if (args.has("--as") && !kindfromname(args.value("--as"), input.kind))
-        return refuse(fail(subcommand, "unknown kind " + args.value("--as") +
-                                    " (sprites, font, block, palette, cel or library)"));
+        return failwith(failure, "", "unknown kind " + args.value("--as") +
+                        " (sprites, font, block, palette, cel or library)");
     OpenFile library;  // open once, for the member and its palette
     if (splitmember(operand, input.library, input.member, library)) {
         if (!readmember(library, input.member, args.value("--password"), input.bytes, error)) {
             input.damaged = tellsdamage(error);
-            return refuse(failfile(subcommand, input.library, error));
+            return failwith(failure, input.library, error);
         }
     } else if (!readwhole(operand, input.bytes, error)) {
-        return refuse(failfile(subcommand, operand, error));
+        return failwith(failure, operand, error);
     }
     if (input.kind == FileKind::unknown) input.kind = detectkind(input.bytes.data(), input.bytes.size());
-    if (input.kind == FileKind::block) return blockpalette(subcommand, args, library, input);
+    if (input.kind == FileKind::block) return blockpalette(failure, args, library, input);
     return true;
 }

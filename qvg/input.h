@@ -22,6 +22,6 @@ struct Input {
     int failure() const { return damaged ? 2 : 1; }
 };
 
-// Reads the operand, --as, --password and --palette. False after the error
-// line has gone to standard error (subcommand names the caller).
-bool loadinput(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input);
+// Reads the operand, --as, --password and --palette. False with failure set
+// (the file it is about, and why); nothing is printed.
+bool loadinput(Failure& failure, const std::string& operand, const ParsedArgs& args, Input& input);

@@ -53,10 +53,11 @@ bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, 
     return true;
 }
 
-bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed) {
+bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed,
+                  Failure& failure) {
     std::string error;
     if (parseargs(args, known, parsed, error)) return true;
-    return refuse(fail(subcommand, error + " (see qvg help " + subcommand + ")"));
+    return failwith(failure, "", error + " (see qvg help " + subcommand + ")");
 }
 
 bool parsenumber(const std::string& text, int low, int high, int& value) {

@@ -24,8 +24,9 @@ struct ParsedArgs {
 // False, with error set ("unknown option --x", "--scale needs a value"), when
 // an option is not among the known ones or lacks its value.
 bool parseargs(const Args& args, const KnownOptions& known, ParsedArgs& parsed, std::string& error);
-// parseargs for a subcommand: false after "qvg NAME: ERROR (see qvg help NAME)"
-// has gone to standard error.
-bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed);
+// parseargs for a subcommand: false with failure set to "ERROR (see qvg help
+// NAME)"; nothing is printed.
+bool parseoptions(const char* subcommand, const Args& args, const KnownOptions& known, ParsedArgs& parsed,
+                  Failure& failure);
 // A whole decimal number from low to high; false otherwise.
 bool parsenumber(const std::string& text, int low, int high, int& value);

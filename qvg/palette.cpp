@@ -10,21 +10,22 @@ constexpr char NAME[] = "palette";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
-    if (!outputsapart(NAME, Args(args.operands.begin() + 1, args.operands.end()), {out}, false)) return 1;
+    if (Failure failure; !outputsapart(NAME, failure, Args(args.operands.begin() + 1, args.operands.end()), {out}, false)) return report(NAME, failure);
     int reserve = 0;
     if (args.has("--reserve") && !parsenumber(args.value("--reserve"), 0, 255, reserve))
         return fail(NAME, "--reserve must be a whole number from 0 to 255");
     Palette unused{};
     ColourOptions colours;
-    if (!colouroptions(NAME, args, unused, colours)) return 1;
+    if (Failure failure; !colouroptions(failure, args, unused, colours)) return report(NAME, failure);
     // One picture at a time into the histogram: memory is the largest picture's.
     ColourHistogram histogram;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         PngPicture png;
-        if (!loadpng(NAME, args.operands[i], png)) return 1;
+        if (Failure failure; !loadpng(failure, args.operands[i], png)) return report(NAME, failure);
         addpicture(histogram, rgbaof(png, colours));
     }
     Palette palette{};

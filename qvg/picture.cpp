@@ -2,12 +2,14 @@
 
 #include "qvg/cli.h"
 
-bool pictureof(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input,
+using namespace qvg::formats;
+
+bool pictureof(Failure& failure, const std::string& operand, const ParsedArgs& args, Input& input,
                Picture& picture) {
     int scale = 1;
     if (args.has("--scale") && !parsenumber(args.value("--scale"), 1, MAX_SCALE, scale))
-        return refuse(fail(subcommand, "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE)));
-    if (!loadinput(subcommand, operand, args, input)) return false;
+        return failwith(failure, "", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
+    if (!loadinput(failure, operand, args, input)) return false;
 
     RenderRequest request;
     request.bytes = input.bytes.data();
@@ -20,7 +22,7 @@ bool pictureof(const char* subcommand, const std::string& operand, const ParsedA
         request.palettelength = input.palette.size();
     }
     std::string error;
-    if (!renderpicture(request, picture, error)) return refuse(failfile(subcommand, operand, error));
+    if (!renderpicture(request, picture, error)) return failwith(failure, operand, error);
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "qvg/render/render.h"
 
 // Reads the operand and draws it (--as, --palette, --password, --scale).
-// False after the error line has gone to standard error.
-bool pictureof(const char* subcommand, const std::string& operand, const ParsedArgs& args, Input& input,
+// False with failure set; nothing is printed.
+bool pictureof(Failure& failure, const std::string& operand, const ParsedArgs& args, Input& input,
                Picture& picture);
 // FILE's last component (the member's name for LIB:MEMBER) with ".png" added.
 std::string defaultpngname(const Input& input);

@@ -7,16 +7,23 @@
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
 namespace {
 
 int run(const Args& arguments) {
     ParsedArgs args;
     std::string error;
-    if (!parseoptions("show", arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("show", arguments, {{"-o", "--output", "--scale", "--as", "--palette", "--password"}, {}}, args, failure))
+        return report("show", failure);
     if (args.operands.size() != 1) return fail("show", "give one FILE (see qvg help show)");
     Picture picture;
     Input input;
-    if (!pictureof("show", args.operands[0], args, input, picture)) return input.failure();
+    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) {
+        report("show", failure);
+        return input.failure();
+    }
     // A block's colours come from another file: say which, unless it was given.
     if (input.kind == FileKind::block && !args.has("--palette"))
         std::fprintf(stderr, "qvg show: %s: %s\n", args.operands[0].c_str(),

@@ -5,6 +5,9 @@
 #include "qvg/import/spritesheet.h"
 #include "qvg/subcommands.h"
 
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 namespace {
 
 constexpr char NAME[] = "sprites";
@@ -22,13 +25,14 @@ bool ispng(const std::string& name) {
 
 int sheettosprites(const std::string& in, const std::string& out, const ParsedArgs& args) {
     if (args.has("--columns")) return fail(NAME, "--columns is for writing a sheet (see qvg help sprites)");
-    if (!outputsapart(NAME, {}, {out}, false)) return 1;
+    if (Failure failure; !outputsapart(NAME, failure, {}, {out}, false)) return report(NAME, failure);
     CutOptions cut;
-    if (!celloption(NAME, args, BLOCK_MAX_WIDTH, cut.cellwidth, cut.cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, BLOCK_MAX_WIDTH, cut.cellwidth, cut.cellheight))
+        return report(NAME, failure);
     cut.trim = args.has("--trim");
     PngPicture png;
     IndexedPicture sheet;
-    if (!importpicture(NAME, in, args, {}, png, sheet)) return 1;
+    if (Failure failure; !importpicture(failure, in, args, {}, png, sheet)) return report(NAME, failure);
     cut.record = pngtext(png, SPRITE_RECORD_KEY);
     SpriteSet sprites;
     std::string error;
@@ -40,7 +44,8 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
     for (const char* option : {"--trim", COLOUR_VALUED_OPTIONS, COLOUR_FLAG_OPTIONS})
         if (args.has(option)) return fail(NAME, std::string(option) + " is for reading a sheet (see qvg help sprites)");
     SheetOptions options;
-    if (!celloption(NAME, args, BLOCK_MAX_WIDTH, options.cellwidth, options.cellheight)) return 1;
+    if (Failure failure; !celloption(failure, args, BLOCK_MAX_WIDTH, options.cellwidth, options.cellheight))
+        return report(NAME, failure);
     if (args.has("--columns") && !parsenumber(args.value("--columns"), 1, SPRITE_SLOTS - 1, options.columns))
         return fail(NAME, "--columns takes a number from 1 to 199, not " + args.value("--columns"));
     SpriteSet sprites;
@@ -54,11 +59,12 @@ int spritestosheet(const std::string& in, const std::string& out, const ParsedAr
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{"--cell", "--columns", COLOUR_VALUED_OPTIONS}, {"--trim", COLOUR_FLAG_OPTIONS}}, args)) return 1;
+    if (Failure failure; !parseoptions(NAME, arguments, {{"--cell", "--columns", COLOUR_VALUED_OPTIONS}, {"--trim", COLOUR_FLAG_OPTIONS}}, args, failure))
+        return report(NAME, failure);
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help sprites)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    if (!outputsapart(NAME, {in, args.value("--palette")}, {out})) return 1;
+    if (Failure failure; !outputsapart(NAME, failure, {in, args.value("--palette")}, {out})) return report(NAME, failure);
     return ispng(in) ? sheettosprites(in, out, args) : spritestosheet(in, out, args);
 }
 

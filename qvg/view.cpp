@@ -1,10 +1,13 @@
 // qvg view: the picture of show, in the toolkit's window.
-#include "platform/pc/window.h"
+#include "platform/pc/window/window.h"
 #include "qvg/picture.h"
 #include "qvg/subcommands.h"
 #include "qvg/render/viewport.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 
@@ -29,11 +32,15 @@ bool endsview(std::uint16_t key) {
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions("view", arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args)) return 1;
+    if (Failure failure; !parseoptions("view", arguments, {{"--scale", "--as", "--palette", "--password"}, {}}, args, failure))
+        return report("view", failure);
     if (args.operands.size() != 1) return fail("view", "give one FILE (see qvg help view)");
     Picture picture;
     Input input;
-    if (!pictureof("view", args.operands[0], args, input, picture)) return input.failure();
+    if (Failure failure; !pictureof(failure, args.operands[0], args, input, picture)) {
+        report("view", failure);
+        return input.failure();
+    }
     graphicsmode();
     if (!windowisopen()) {
         textmode();

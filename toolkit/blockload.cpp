@@ -1,9 +1,10 @@
 // loadblock: a block file (what TILESNAP and qvg block write) as a Block.
 #include <string>
 
+#include "formats/block.h"
 #include "toolkit/blockmemory.h"
-#include "toolkit/blocks.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
@@ -15,8 +16,9 @@ constexpr const char* KIND = "block";
 Block* readblock(LoadSource& source, const std::string& name) {
     std::uint8_t head[BLOCK_HEADER_BYTES];
     if (!readloadsource(source, head, sizeof head, KIND, name.c_str())) return nullptr;
-    const int width = head[0] | (head[1] << 8), height = head[2] | (head[3] << 8);
-    const std::uint64_t wanted = BLOCK_HEADER_BYTES + static_cast<std::uint64_t>(width) * height;
+    const qvg::formats::BlockSize dimensions = qvg::formats::getblocksize(head);
+    const int width = dimensions.width, height = dimensions.height;
+    const std::uint64_t wanted = qvg::formats::blockbytes(width, height);
     if (width < 1 || width > BLOCK_MAX_WIDTH || height < 1 || height > BLOCK_MAX_HEIGHT || source.size > wanted) {
         loadfails(LOAD_NOT_BLOCK, "Not a block file: " + name);
         return nullptr;
@@ -31,8 +33,8 @@ Block* readblock(LoadSource& source, const std::string& name) {
         loadfailsformemory(NEWBLOCK_NO_MEMORY, size);
         return nullptr;
     }
-    if (!readloadsource(source, block + BLOCK_HEADER_BYTES, static_cast<std::uint32_t>(wanted - BLOCK_HEADER_BYTES),
-                        KIND, name.c_str())) {
+    if (!readloadsource(source, qvg::formats::blockpixels(block),
+                        static_cast<std::uint32_t>(wanted - BLOCK_HEADER_BYTES), KIND, name.c_str())) {
         releaseblock(block);
         return nullptr;
     }

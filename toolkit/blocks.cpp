@@ -1,15 +1,20 @@
 // Blocks: capture from the surface, drawing back with clipping (as they are,
 // mirrored or scaled), release.
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/blockmemory.h"
 
 #include <cstring>
 
-#include "formats/bytes.h"
-#include "platform/dos/heap.h"
+#include "formats/block.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 #include "toolkit/rowkernels.h"
+
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -35,6 +40,8 @@ bool clipped(int x, int y, int w, int h, Visible& v) {
 
 }  // namespace
 
+}  // namespace qvg::toolkit
+
 Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     std::uint32_t size = 0;
     Block* block = newblockornull(x1, y1, x2, y2, size);
@@ -42,21 +49,22 @@ Block* newblock(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
     return block;
 }
 
+namespace qvg::toolkit {
+
 Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint32_t& size) {
     int ax = clampto(x1, SCREEN_WIDTH - 1), bx = clampto(x2, SCREEN_WIDTH - 1);
     int ay = clampto(y1, SCREEN_HEIGHT - 1), by = clampto(y2, SCREEN_HEIGHT - 1);
     int width = (ax > bx ? ax - bx : bx - ax) + 1;
     int height = (ay > by ? ay - by : by - ay) + 1;
-    size = static_cast<std::uint32_t>(width * height + BLOCK_HEADER_BYTES);
+    size = static_cast<std::uint32_t>(blockbytes(width, height));
     int left = ax < bx ? ax : bx;
     int top = ay < by ? ay : by;
 
     // Null when size exceeds the memory still free, or the host refuses it.
     auto* block = static_cast<Block*>(heapalloc(size));
     if (!block) return nullptr;
-    putle16(block, static_cast<std::uint16_t>(width));
-    putle16(block + 2, static_cast<std::uint16_t>(height));
-    std::uint8_t* pixels = block + BLOCK_HEADER_BYTES;
+    putblocksize(block, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    std::uint8_t* pixels = blockpixels(block);
     // Before graphicsmode there is no surface to copy from.
     if (!screenbase) {
         std::memset(pixels, 0, size - BLOCK_HEADER_BYTES);
@@ -77,7 +85,7 @@ inline void drawmirrored(int x, int y, const Block* block, int mode, int flip) {
     const bool across = flip & FLIP_H, upward = flip & FLIP_V;
     const int column = across ? w - 1 - v.column : v.column;
     const int row = upward ? h - 1 - v.row : v.row;
-    const std::uint8_t* src = block + BLOCK_HEADER_BYTES + static_cast<std::ptrdiff_t>(row) * w + column;
+    const std::uint8_t* src = blockpixels(block) + static_cast<std::ptrdiff_t>(row) * w + column;
     const std::ptrdiff_t stride = upward ? -w : w;
     if (across)
         (mode == 0 ? rowkernels->reversed : rowkernels->reversedkeyed)(v.dst, src, stride, v.width, v.rows);
@@ -87,6 +95,8 @@ inline void drawmirrored(int x, int y, const Block* block, int mode, int flip) {
 
 }  // namespace
 
+}  // namespace qvg::toolkit
+
 void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
     drawmirrored(x, y, block, mode, 0);
 }
@@ -94,6 +104,7 @@ void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t 
 void drawblockflipped(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode, int flip) {
     drawmirrored(x, y, block, mode, flip);
 }
+namespace qvg::toolkit {
 
 // Destination pixel i of n takes block pixel (2i + 1) * size / 2n, the one
 // under its centre, from the first shown pixel on: a walk without division.
@@ -112,6 +123,8 @@ struct Step {
     }
 };
 
+}  // namespace qvg::toolkit
+
 // One drawing call for all the rows, which knows where each comes from.
 void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, const Block* block,
                      std::int16_t mode) {
@@ -125,11 +138,11 @@ void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_
     std::uint16_t rows[SCREEN_HEIGHT];
     Step row(v.row, bh, h);
     for (int i = 0; i < v.rows; ++i, row.next()) rows[i] = static_cast<std::uint16_t>(row.at);
-    rowkernels->scaled(v.dst, block + BLOCK_HEADER_BYTES, bw, columns, v.width, rows, v.rows, mode == 1);
+    rowkernels->scaled(v.dst, blockpixels(block), bw, columns, v.width, rows, v.rows, mode == 1);
 }
 
 void releaseblock(Block* block) { heapfree(block); }
 
-std::uint16_t blockwidth(const Block* block) { return getle16(block); }
+std::uint16_t blockwidth(const Block* block) { return getblocksize(block).width; }
 
-std::uint16_t blockheight(const Block* block) { return getle16(block + 2); }
+std::uint16_t blockheight(const Block* block) { return getblocksize(block).height; }

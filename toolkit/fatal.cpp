@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos/heap.h"
-#include "toolkit/graphics.h"
+#include "qvg/platform/dos/heap.h"
+#include "qvg/toolkit/graphics.h"
+
+namespace qvg::toolkit {
 
 void fatalexit(std::string_view message) {
     std::fwrite(message.data(), 1, message.size(), stdout);
@@ -24,3 +26,5 @@ void outofmemory(std::string_view firstline, std::uint32_t required) {
     std::snprintf(figures, sizeof figures, "Memory required: %u\nMemory left: %u\n", required, left);
     fatalintextmode(std::string(firstline) + figures);
 }
+
+}  // namespace qvg::toolkit

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+namespace qvg::toolkit {
+
 [[noreturn]] void fatalexit(std::string_view message);
 // Back to text mode 3 first, then as fatalexit.
 [[noreturn]] void fatalintextmode(std::string_view message);
 // Text mode 3, firstline, "Memory required: %u\n" and "Memory left: %u\n".
 [[noreturn]] void outofmemory(std::string_view firstline, std::uint32_t required);
+
+}  // namespace qvg::toolkit

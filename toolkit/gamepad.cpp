@@ -1,7 +1,7 @@
-#include "toolkit/gamepad.h"
+#include "qvg/toolkit/gamepad.h"
 
-#include "platform/pc/gameport.h"
-#include "platform/pc/padstate.h"
+#include "platform/pc/gamepad/gameport.h"
+#include "platform/pc/gamepad/padstate.h"
 
 namespace pads = qvg::platform;
 

@@ -1,12 +1,14 @@
 // The drawing state, the mode switches, pixels, the palette and the retrace wait.
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 #include <cstring>
 
-#include "platform/pc/clock.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
-#include "toolkit/textstate.h"
+#include "platform/pc/clock/clock.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
+#include "qvg/toolkit/textstate.h"
+
+using namespace qvg::platform;
 
 std::uint8_t* screenbase = nullptr;
 std::uint8_t drawcolor = 0;
@@ -18,6 +20,7 @@ std::int16_t clipbottom = 0;
 void graphicsmode() {
     screenbase = videomemory();
     videosetmode(VIDEO_MODE_GRAPHICS);
+    windowbegin();
     clipleft = 0;
     cliptop = 0;
     clipright = SCREEN_WIDTH - 1;
@@ -28,7 +31,10 @@ void graphicsmode() {
     textgrid = 0;
 }
 
-void textmode() { videosetmode(VIDEO_MODE_TEXT); }
+void textmode() {
+    videosetmode(VIDEO_MODE_TEXT);
+    windowend();
+}
 
 // One run of 64,000 bytes: the C library's memset is at the limit there.
 void clearscreen(std::int16_t colour) { std::memset(screenbase, colour & 0xFF, SCREEN_BYTES); }
@@ -72,10 +78,17 @@ void getdacrange(std::int16_t first, std::int16_t last, std::uint8_t* table) {
     videogetdacblock(first, last - first + 1, table);
 }
 
-void waitretrace() { videowaitretrace(); }
+// The window shows the frame the retrace ends.
+void waitretrace() {
+    videowaitretrace();
+    windowframes();
+    windowpoll();
+    windowshow(SHOW_IF_DUE);
+}
 
 void showscreen() {
     windowframes();
+    windowpoll();
     windowshow(SHOW_NEXT_FRAME);
 }
 

@@ -1,4 +1,4 @@
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +8,13 @@
 #include "formats/library.h"
 #include "formats/memberlookup.h"
 #include "platform/dos/dosfile.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
 #include "toolkit/loadfailure.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 char* libfilename = nullptr;
 char libpassword[PASSWORD_LENGTH + 1] = {};
@@ -21,6 +25,8 @@ std::uint8_t libstoredpassword[PASSWORD_LENGTH] = {};
 std::uint16_t libmemberstatus = 0;
 std::uint64_t libmemberposition = 0;
 std::uint32_t libmemberlength = 0;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -52,6 +58,8 @@ int checkmemberwhole(const char* name) {
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
 
 void setlibfile(const char* name) {
     if (!name) return;

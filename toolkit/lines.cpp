@@ -3,8 +3,12 @@
 #include <cstring>
 #include <utility>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 #include "toolkit/rowkernels.h"
+
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -48,6 +52,8 @@ void walkline(int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
 
 void drawline(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     if (y1 == y2 && y1 >= cliptop && y1 <= clipbottom) {

@@ -1,7 +1,11 @@
 #include "toolkit/loadfailure.h"
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "toolkit/fatal.h"
+
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -10,11 +14,6 @@ int lastcode = LOAD_OK;
 std::string lastreason;
 
 }  // namespace
-
-void setloadfailure(int mode) { failuremode = mode == LOAD_RETURNS ? LOAD_RETURNS : LOAD_EXITS; }
-int getloadfailure() { return failuremode; }
-int loaderrorcode() { return lastcode; }
-const char* loaderror() { return lastreason.c_str(); }
 
 void loadbegins() {
     lastcode = LOAD_OK;
@@ -41,3 +40,10 @@ int loadfailsformemory(std::string_view firstline, std::uint32_t required) {
     if (failuremode == LOAD_RETURNS) return LOAD_NO_MEMORY;
     outofmemory(firstline, required);
 }
+
+}  // namespace qvg::toolkit
+
+void setloadfailure(int mode) { failuremode = mode == LOAD_RETURNS ? LOAD_RETURNS : LOAD_EXITS; }
+int getloadfailure() { return failuremode; }
+int loaderrorcode() { return lastcode; }
+const char* loaderror() { return lastreason.c_str(); }

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
+
+namespace qvg::toolkit {
 
 // A new load begins: no failure recorded.
 void loadbegins();
@@ -19,3 +21,5 @@ int loadfailsfatally(int code, std::string reason, std::string_view message, boo
 // Out of memory for required bytes: in LOAD_EXITS mode firstline and the
 // memory figures, in text mode 3, then status 1.
 int loadfailsformemory(std::string_view firstline, std::uint32_t required);
+
+}  // namespace qvg::toolkit

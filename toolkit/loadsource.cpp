@@ -4,8 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
+
+using namespace qvg::platform;
 
 namespace qvg::toolkit {
 

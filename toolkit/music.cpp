@@ -1,14 +1,18 @@
 // playmusic and its fellows: the piece's bytes out of the library member or
-// the file, given to platform/pc/music.h's players and then to the output.
+// the file, given to platform/pc/audio/music.h's players and then to the output.
 #include <string>
 #include <vector>
 
-#include "platform/pc/audio.h"
-#include "platform/pc/music.h"
-#include "toolkit/library.h"
+#include "platform/pc/audio/audio.h"
+#include "platform/pc/audio/music.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
+
+using namespace qvg::platform;
+
+using namespace qvg::toolkit;
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 

@@ -4,6 +4,11 @@
 
 #include "platform/dos/dosfile.h"
 
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
+
 namespace {
 
 int lastcode = SAVE_OK;
@@ -69,6 +74,8 @@ bool savebytes(const char* filename, std::vector<std::uint8_t> bytes) {
 bool savenotwritten(const std::string& reason) {
     return saverecorded(SAVE_NOT_WRITTEN, "cannot be written: " + reason);
 }
+
+}  // namespace qvg::toolkit
 
 int saveerrorcode() { return lastcode; }
 const char* saveerror() { return lastreason.c_str(); }

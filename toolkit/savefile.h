@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/savestatus.h"
+#include "qvg/toolkit/savestatus.h"
+
+namespace qvg::toolkit {
 
 // saved; failed, with every old file as it was; or unconfirmed: the names
 // lead to the new files but the disk did not confirm the flush after the
@@ -35,3 +37,5 @@ bool savenotwritten(const std::string& reason);
 // A sprite file's bytes: the palette and the blocks of the slots in use
 // (a table of Block pointers, as savespritefile takes).
 std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, std::uint8_t* const* table);
+
+}  // namespace qvg::toolkit

@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "formats/indexedpng.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
-#include "toolkit/graphics.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
+#include "qvg/toolkit/graphics.h"
 #include "toolkit/savefile.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 bool savescreen(const char* filename) {
     if (!screenbase) return savenotwritten("no screen before graphicsmode");

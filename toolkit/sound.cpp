@@ -1,19 +1,23 @@
 // The toolkit's sound calls: the speaker's divisor, the samples' rates and
-// sample files, on the audio output of platform/pc/audio.h.
-#include "toolkit/sound.h"
+// sample files, on the audio output of platform/pc/audio/audio.h.
+#include "qvg/toolkit/sound.h"
 
 #include <cstring>
 #include <string>
 
 #include "formats/soundfile.h"
 #include "platform/dos/dosfile.h"
-#include "platform/dos/heap.h"
-#include "platform/pc/audio.h"
-#include "platform/pc/mixer.h"
-#include "toolkit/library.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/audio/audio.h"
+#include "platform/pc/audio/mixer.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 
+using namespace qvg::toolkit;
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 using qvg::toolkit::LoadSource;
 using qvg::toolkit::closeloadsource;
 using qvg::toolkit::openloadsource;

@@ -2,22 +2,25 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/block.h"
 #include "formats/spritefile.h"
 #include "toolkit/blockmemory.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
 #include "toolkit/loadfailure.h"
 #include "toolkit/loadsource.h"
 #include "toolkit/spritesource.h"
 
-using qvg::toolkit::LoadSource;
-using qvg::toolkit::closeloadsource;
-using qvg::toolkit::openloadsource;
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
 std::int16_t spritecount = 0;
 static_assert(SPRITE_SLOTS == SPRITE_FILE_RECORDS + 1, "slot 0 is never used");
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -67,10 +70,12 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
             return false;
         }
         table[slot] = block;
-        sourceread(source, block + BLOCK_HEADER_BYTES, static_cast<std::uint32_t>(width * height));
+        sourceread(source, blockpixels(block), static_cast<std::uint32_t>(width * height));
     }
     return true;
 }
+
+}  // namespace qvg::toolkit
 
 int loadspritefile(std::uint8_t* palette, const char* filename, Block** table) {
     // Out of the library when one is set: a member that cannot be had ends

@@ -2,9 +2,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/block.h"
 #include "formats/spritefile.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/savefile.h"
+
+using namespace qvg::formats;
+using namespace qvg::toolkit;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -30,11 +36,12 @@ std::vector<std::uint8_t> spritefilebytes(const std::uint8_t* palette, Block* co
         if (!inuse(table, slot)) continue;
         // A sprite's record after its in-use word is its block's bytes.
         const Block* block = table[slot];
-        std::size_t size = BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block);
-        bytes.insert(bytes.end(), block, block + size);
+        bytes.insert(bytes.end(), block, block + blockbytes(block));
     }
     return bytes;
 }
+
+}  // namespace qvg::toolkit
 
 bool savespritefile(const char* filename, const std::uint8_t* palette, Block* const* table) {
     return savebytes(filename, spritefilebytes(palette, table));

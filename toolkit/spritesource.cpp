@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
+
 namespace {
 
 // Up to want bytes (at most what is left) from the file or the memory.
@@ -99,3 +103,5 @@ void sourceskip(SpriteSource& source, std::uint64_t count) {
     else
         source.left = 0;
 }
+
+}  // namespace qvg::toolkit

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "platform/dos/dosfile.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
+
+namespace qvg::toolkit {
 
 struct SpriteSource {
     FileHandle handle = NOFILE;
@@ -37,3 +39,5 @@ void sourceskip(SpriteSource& source, std::uint64_t count);
 // then set, the sprites made before are freed again).
 // palette points at PALETTE_BYTES bytes, table at SPRITE_SLOTS block pointers.
 bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table);
+
+}  // namespace qvg::toolkit

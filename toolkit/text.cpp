@@ -1,12 +1,18 @@
-#include "toolkit/text.h"
+#include "qvg/toolkit/text.h"
+#include "toolkit/textdraw.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "formats/font.h"
-#include "platform/pc/romfont.h"
-#include "toolkit/graphics.h"
+#include "platform/pc/video/romfont.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -25,9 +31,11 @@ constexpr std::array<std::uint64_t, 256> ROW_MASKS = [] {
 
 constexpr std::uint64_t spread(std::uint8_t colour) { return 0x0101010101010101ull * colour; }
 
-// Everything one string needs to know about how its glyphs are drawn, taken
-// from the text state and the clip rectangle once.
+// Everything one string needs to know about how its glyphs are drawn, and
+// where: taken from the text state, the clip rectangle and the surface once.
 struct Pen {
+    std::uint8_t* surface;  // SCREEN_WIDTH x SCREEN_HEIGHT bytes
+    bool grid;   // coordinates are text cells
     bool set;    // set pixels drawn in fore
     bool clear;  // clear pixels drawn in back
     std::uint8_t fore, back;
@@ -37,16 +45,28 @@ struct Pen {
     std::uint8_t colour = 0;
 };
 
-Pen currentpen() {
+Pen makepen(std::uint8_t* surface, bool grid, int transparency, std::uint8_t fore, std::uint8_t back) {
     Pen pen;
-    pen.set = texttrans != 1;
-    pen.clear = texttrans != 0;
-    pen.fore = static_cast<std::uint8_t>(textfore);
-    pen.back = static_cast<std::uint8_t>(textback);
+    pen.surface = surface;
+    pen.grid = grid;
+    pen.set = transparency != 1;
+    pen.clear = transparency != 0;
+    pen.fore = fore;
+    pen.back = back;
     pen.setmask = pen.set ? ~0ull : 0;
     pen.clearmask = pen.clear ? ~0ull : 0;
     pen.forebytes = spread(pen.fore);
     pen.backbytes = spread(pen.back);
+    pen.left = 0;
+    pen.top = 0;
+    pen.right = SCREEN_WIDTH - 1;
+    pen.bottom = SCREEN_HEIGHT - 1;
+    return pen;
+}
+
+Pen currentpen() {
+    Pen pen = makepen(screenbase, textgrid != 0, texttrans, static_cast<std::uint8_t>(textfore),
+                      static_cast<std::uint8_t>(textback));
     pen.left = std::max<int>(clipleft, 0);
     pen.top = std::max<int>(cliptop, 0);
     pen.right = std::min<int>(clipright, SCREEN_WIDTH - 1);
@@ -79,7 +99,7 @@ void paintrows(const Pen& pen, const std::uint8_t* bitmap, int rowbytes, int fir
     const bool wholerows = j0 == 0 && j1 == 8 * rowbytes - 1;
     for (int i = first; i <= last; ++i) {
         const std::uint8_t* row = bitmap + static_cast<std::size_t>(i) * rowbytes;
-        std::uint8_t* line = screenbase + (y + i) * SCREEN_WIDTH;
+        std::uint8_t* line = pen.surface + (y + i) * SCREEN_WIDTH;
         if (wholerows) {
             for (int k = 0; k < rowbytes; ++k) paintbyte(pen, line + x + 8 * k, row[k]);
             continue;
@@ -116,7 +136,7 @@ void paintglyph(Pen& pen, const std::uint8_t* bitmap, int rowbytes, int height, 
     notecolour(pen, bitmap, static_cast<std::size_t>(height) * rowbytes);
     const int width = 8 * rowbytes;
     if (x >= pen.left && x + width - 1 <= pen.right && y >= pen.top && y + height - 1 <= pen.bottom) {
-        std::uint8_t* line = screenbase + y * SCREEN_WIDTH + x;
+        std::uint8_t* line = pen.surface + y * SCREEN_WIDTH + x;
         for (int i = 0; i < height; ++i, line += SCREEN_WIDTH, bitmap += rowbytes)
             for (int k = 0; k < rowbytes; ++k) paintbyte(pen, line + 8 * k, bitmap[k]);
         return;
@@ -140,17 +160,17 @@ std::int16_t codeof(char byte) { return static_cast<std::int8_t>(byte); }
 
 std::int16_t drawglyph(Pen& pen, std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
     if (font == nullptr) {
-        if (textgrid != 0 && outsidegrid(x, y)) return TEXT_CELL;
+        if (pen.grid && outsidegrid(x, y)) return TEXT_CELL;
         if (code < 0 || code >= ROMFONT_GLYPHS) return TEXT_CELL;
-        const int px = textgrid != 0 ? cellpixel(x) : x;
-        const int py = textgrid != 0 ? cellpixel(y) : y;
+        const int px = pen.grid ? cellpixel(x) : x;
+        const int py = pen.grid ? cellpixel(y) : y;
         paintglyph(pen, romfont[code], 1, ROMFONT_ROWS, px, py);
         return TEXT_CELL;
     }
     GlyphView glyph;
     if (!fontglyph(*font, code, glyph)) return 0;
     const auto advance = static_cast<std::int16_t>(glyph.width);
-    if (textgrid != 0) {
+    if (pen.grid) {
         if (outsidegrid(x, y)) return advance;
         paintglyph(pen, glyph.bitmap, glyph.rowbytes, glyph.height, cellpixel(x), cellpixel(y));
     } else {
@@ -160,6 +180,16 @@ std::int16_t drawglyph(Pen& pen, std::int16_t code, std::int16_t x, std::int16_t
 }
 
 }  // namespace
+
+std::int16_t drawcharonto(std::uint8_t* surface, std::int16_t code, std::int16_t x, std::int16_t y,
+                          const FontImage* font, std::uint8_t fore) {
+    Pen pen = makepen(surface, false, 0, fore, 0);
+    return drawglyph(pen, code, x, y, font);
+}
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 std::int16_t drawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
     Pen pen = currentpen();

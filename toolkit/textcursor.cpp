@@ -1,10 +1,14 @@
 #include <algorithm>
 
-#include "platform/pc/keyboard.h"
-#include "platform/pc/window.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/platform/pc/keyboard.h"
+#include "platform/pc/window/window.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::platform;
+
+namespace qvg::toolkit {
 
 namespace {
 
@@ -14,6 +18,7 @@ void cursorwait() {
     int count = 0;
     do {
         ++count;
+        windowpoll();
         windowshow(SHOW_IF_DUE);
         if (keywaiting()) return;
     } while (count < cursorpolls);
@@ -22,6 +27,10 @@ void cursorwait() {
 int clampto(int value, int limit) { return std::clamp(value, 0, limit - 1); }
 
 }  // namespace
+
+}  // namespace qvg::toolkit
+
+using namespace qvg::toolkit;
 
 void blinkcursor() {
     // The bar's corners as fillrect receives them, in 16-bit coordinates.

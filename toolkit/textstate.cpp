@@ -1,4 +1,4 @@
-#include "toolkit/textstate.h"
+#include "qvg/toolkit/textstate.h"
 
 std::int16_t textfore = 0;
 std::int16_t textback = 0;

@@ -10,8 +10,11 @@
 
 #include "formats/librarymemory.h"
 #include "formats/listing.h"
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/render/render.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

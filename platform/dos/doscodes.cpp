@@ -5,6 +5,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 std::string parentof(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -68,3 +70,5 @@ int consoleclear() {
     if (code != DOS_OK) return code;
     return put == sizeof clear - 1 ? DOS_OK : DOS_WRITE_FAULT;
 }
+
+}  // namespace qvg::platform

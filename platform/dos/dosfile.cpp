@@ -16,6 +16,8 @@
 #include "platform/dos/filetesthooks.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 bool isdirectory(const std::string& path) {
@@ -347,3 +349,5 @@ int filelock(int handle, int exclusive, int wait) {
     }
     return DOS_OK;
 }
+
+}  // namespace qvg::platform

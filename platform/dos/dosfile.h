@@ -3,12 +3,13 @@
 //
 // Every call returns a DOS error code (0 on success). Names are resolved as DOS
 // resolves them: case-insensitively, with '\' accepted as a separator.
-#include "platform/capi.h"
-#include "platform/dos/filehandle.h"
-
-#ifdef __cplusplus
 #include <string>
 #include <string_view>
+
+#include "qvg/platform/capi.h"
+#include "qvg/platform/dos/filehandle.h"
+
+namespace qvg::platform {
 
 // The DOS error codes this system uses, kept in one place.
 enum DosError : int {
@@ -163,4 +164,5 @@ int filelock(int handle, int exclusive, int wait);
 int consoleline(std::string_view text);
 // Clears the terminal and homes the cursor, only when standard output is one.
 int consoleclear();
-#endif
+
+}  // namespace qvg::platform

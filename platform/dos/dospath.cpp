@@ -14,6 +14,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 // The host's change notices. The browser's file system has none: there every
@@ -330,3 +332,5 @@ std::string resolvepath(std::string_view dospath) {
     if (!path.empty() && path.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
     return result;
 }
+
+}  // namespace qvg::platform

@@ -12,6 +12,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr std::size_t NAME_PART = 8;
@@ -100,3 +102,5 @@ int dosfindfiles(const char* pattern, dosfilefound found, void* context) {
     }
     return DOS_OK;
 }
+
+}  // namespace qvg::platform

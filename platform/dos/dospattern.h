@@ -1,8 +1,11 @@
 #pragma once
 // DOS file name patterns: '*' and '?' in the name and extension of a file name.
-#include "platform/capi.h"
+#include <string>
+#include <vector>
 
-QVG_BEGIN_C
+#include "qvg/platform/capi.h"
+
+namespace qvg::platform {
 
 // 1 when the file name part of path (after its last '/' or '\') holds '*' or '?'.
 int doswildcard(const char* path);
@@ -24,11 +27,7 @@ int dosmatch(const char* pattern, const char* name);
 typedef int (*dosfilefound)(const char* name, void* context);
 int dosfindfiles(const char* pattern, dosfilefound found, void* context);
 
-QVG_END_C
 
-#ifdef __cplusplus
-#include <string>
-#include <vector>
 
 // The names dosfindfiles finds, as a list.
 inline int dosmatchingfiles(const std::string& pattern, std::vector<std::string>& names) {
@@ -41,4 +40,5 @@ inline int dosmatchingfiles(const std::string& pattern, std::vector<std::string>
         },
         &names);
 }
-#endif
+
+}  // namespace qvg::platform

@@ -16,6 +16,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
+namespace qvg::platform {
+
 namespace {
 
 // A temporary is named after its target, ".NAME.partial", so that the next
@@ -445,3 +447,5 @@ void filereplaceabandon(FileReplacement* r) {
     r->handle = r->directory = -1;
     r->temp[0] = '\0';
 }
+
+}  // namespace qvg::platform

@@ -1,5 +1,5 @@
 // The far heap over malloc, with a byte count for every block.
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,10 @@
 #include <limits>
 
 #include "platform/monotonic.h"
+
+using namespace qvg::platform;
+
+namespace qvg::platform {
 
 namespace {
 
@@ -70,6 +74,8 @@ std::uint64_t freebytes() {
 }
 
 }  // namespace
+
+}  // namespace qvg::platform
 
 void* heapalloc(std::uint32_t size) {
     if (size > freebytes()) return nullptr;

@@ -1,9 +1,12 @@
 #pragma once
 // Host-side helpers shared by the file layer's sources (not for callers).
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+
+#include "platform/dos/doscase.h"
+
+namespace qvg::platform {
 
 std::string parentof(const std::string& path);
 // DOS code for a failed open or create of hostpath.
@@ -27,10 +30,4 @@ int followlinks(std::string path, std::string& target);
 // One write, truncation, flush or rename done: counts down filestopafter.
 void filestep();
 
-// DOS folds only the ASCII letters.
-inline char dosupper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline std::string dosfolded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = dosupper(c);
-    return key;
-}
+}  // namespace qvg::platform

@@ -5,6 +5,8 @@
 
 #include "platform/dos/dosfile.h"
 
+namespace qvg::platform {
+
 void printversion(std::string_view program) { consoleline(std::string(program) + " " + QVG_VERSION); }
 
 int programmain(std::string_view program, int argc, char** argv, int (*run)(int argc, const char* const* argv)) {
@@ -18,3 +20,5 @@ int programmain(std::string_view program, int argc, char** argv, int (*run)(int 
     }
     return run(argc, argv);
 }
+
+}  // namespace qvg::platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr unsigned char CTRL_Z = 0x1A;
@@ -86,3 +88,5 @@ int textclose(TextFile& file) {
     file.handle = NOFILE;
     return code;
 }
+
+}  // namespace qvg::platform

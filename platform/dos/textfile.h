@@ -10,6 +10,8 @@
 
 #include "platform/dos/dosfile.h"
 
+namespace qvg::platform {
+
 constexpr std::size_t TEXTLINE_MAX = 255;
 
 struct TextFile {
@@ -32,3 +34,5 @@ int texthold(TextFile& file, std::size_t limit);
 // False when no line is left. A final line without a line end still counts.
 bool textreadline(TextFile& file, std::string& line);
 int textclose(TextFile& file);
+
+}  // namespace qvg::platform

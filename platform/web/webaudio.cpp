@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/audiodevice.h"
+#include "platform/pc/audio/audiodevice.h"
 
 namespace {
 
@@ -24,9 +24,11 @@ std::vector<std::int16_t> frames;
 // The next frames for the page: a pointer to them, interleaved left and right.
 extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* qvgaudiofill(std::uint32_t count) {
     frames.resize(static_cast<std::size_t>(count) * 2);
-    audiofill(frames.data(), count);
+    qvg::platform::audiofill(frames.data(), count);
     return frames.data();
 }
+
+namespace qvg::platform {
 
 bool audiodeviceopen(std::uint32_t& rate, int& channels) {
     const int given = pageaudioopen();
@@ -40,3 +42,5 @@ void audiodevicestart() { pageaudiostart(); }
 void audiodeviceclose() { pageaudioclose(); }
 void audiodevicelock() {}
 void audiodeviceunlock() {}
+
+}  // namespace qvg::platform

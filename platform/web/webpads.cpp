@@ -3,8 +3,8 @@
 // browser's index is the pad's number.
 #include <emscripten.h>
 
-#include "platform/pc/padstate.h"
-#include "platform/pc/window.h"
+#include "platform/pc/gamepad/padstate.h"
+#include "platform/pc/window/window.h"
 
 namespace qvg::platform {
 

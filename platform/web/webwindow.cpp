@@ -8,22 +8,23 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/hostkeys.h"
-#include "platform/pc/keybuffer.h"
-#include "platform/pc/keystate.h"
-#include "platform/pc/mousebuttons.h"
-#include "platform/pc/shownframe.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/keyboard/hostkeys.h"
+#include "platform/pc/keyboard/keybuffer.h"
+#include "platform/pc/keyboard/keystate.h"
+#include "platform/pc/mouse/mousebuttons.h"
+#include "platform/pc/window/shownframe.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
+#include "platform/pc/window/windowhost.h"
+
+namespace qvg::platform {
 
 namespace {
 
 constexpr std::uint64_t NO_PERIOD = ~0ull;
 
 bool graphics = false;  // the canvas shows the surface (mode 13h was set)
-bool programframes = false;  // the program marks its frames: polls show none
-std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
 std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
 std::uint32_t colours[DAC_REGISTERS];  // of the frame shown
 
@@ -48,18 +49,6 @@ void colourtable() {
     shownframekeep(dac);
     dactoxrgb(dac, colours);
     xrgbtoxbgr(colours);
-}
-
-// The page converts the surface through the table straight into the image it
-// keeps (a script's table lookup is as fast as the module's, and saves a copy
-// of the result); it keeps the time of each frame for measuring.
-// changed: the caller has just compared the surface with the frame shown.
-void present(bool changed = false) {
-    if (!graphics) return;
-    const double started = emscripten_get_now();
-    changed = changed || !shownframeunchanged();
-    if (changed) colourtable();
-    pagepresent(videomemory(), colours, changed, emscripten_get_now() - started);
 }
 
 // The page's events into the key state, the BIOS buffer and the mouse counts.
@@ -94,6 +83,17 @@ void take() {
 
 }  // namespace
 
+bool windowhostshows() { return graphics; }
+
+// The page converts the surface through the table straight into the image it
+// keeps (a script's table lookup is as fast as the module's, and saves a copy
+// of the result); it keeps the time of each frame for measuring.
+void windowhostpresent(bool changed) {
+    const double started = emscripten_get_now();
+    if (changed) colourtable();
+    pagepresent(videomemory(), colours, changed, emscripten_get_now() - started);
+}
+
 void windowsetdefault(int) {}
 
 void windowbegin(void) {
@@ -102,39 +102,18 @@ void windowbegin(void) {
         (void)registered;
     }
     graphics = true;
-    shownframeforget();
-    programframes = false;
-    lastperiod = NO_PERIOD;
+    windowforgetframes();
     pagebegin();
 }
 
 // The page keeps the last frame in view once graphics end.
 void windowend(void) {
-    present();
+    windowpresent();
     graphics = false;
 }
 
 // The page is the window, in text mode too: keys come from it alone.
 int windowisopen(void) { return 1; }
-
-void windowshow(int when) {
-    windowpoll();
-    if (!graphics || (when == SHOW_AT_POLL && programframes)) return;
-    std::uint64_t period = monotonicns() / RETRACE_PERIOD_NS;
-    if (period == lastperiod && when != SHOW_NEXT_FRAME) return;
-    if (shownframeunchanged()) {
-        lastperiod = period;  // this period's frame is the one shown
-        return;
-    }
-    if (period == lastperiod) {
-        sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
-        period = monotonicns() / RETRACE_PERIOD_NS;
-    }
-    present(true);
-    lastperiod = period;
-}
-
-void windowframes(void) { programframes = true; }
 
 // The page's title, its scale (unless the address gives one) and full screen
 // (which the browser may refuse outside a click or key).
@@ -142,8 +121,6 @@ void windowsettitle(const char* title) { pagesettitle(title && *title ? title : 
 void windowsetscale(int scale) { pagesetscale(scale >= 1 && scale <= 16 ? scale : 0); }
 void windowsetfullscreen(int on) { pagesetfullscreen(on != 0); }
 void windowsetresizable(int) {}
-
-void windowpresent(void) { present(); }
 
 // Once a frame period the browser gets a turn, so that a loop that only polls
 // still lets the page paint and deliver events.
@@ -172,3 +149,5 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 void windowpointer(int visible) { pagepointer(visible); }
 
 void windowsaved(const char* filename) { pageoffer(filename); }
+
+}  // namespace qvg::platform

@@ -1,16 +1,16 @@
 #include "qvg/import/colours.h"
 
-
 #include <algorithm>
 #include <memory>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/import/liq.h"
 #include "qvg/import/nearestcolour.h"
 #include "qvg/import/sharedpalette.h"
 
-namespace {
+using namespace qvg::platform;
 
+namespace {
 
 // An indexed PNG keeps its indices unless an entry other than 0 is transparent.
 bool keepsindices(const PngPicture& png) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "qvg/import/pngread.h"
 
 // A picture of palette indices with its palette, as blocks, sprites and CELs hold it.

@@ -4,6 +4,8 @@
 
 #include "qvg/import/sheetgrid.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 constexpr int SPACE = 32;

@@ -9,6 +9,8 @@
 
 #include "qvg/import/pcsymbols.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 struct FreeLibrary {

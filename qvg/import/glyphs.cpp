@@ -2,6 +2,8 @@
 
 #include "qvg/render/sizetext.h"
 
+using namespace qvg::formats;
+
 bool glyphfits(const std::string& subject, long long width, long long height, std::string& problem) {
     if (width <= GLYPH_MAX_SIZE && height <= GLYPH_MAX_SIZE) return true;
     problem = subject + " " + sizetext(width, height) + " pixels; a font file holds glyphs of at most 64 x 64";

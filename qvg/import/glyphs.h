@@ -7,7 +7,7 @@
 
 #include "formats/font.h"
 
-using GlyphSet = std::array<GlyphPicture, FONT_GLYPHS>;
+using GlyphSet = std::array<qvg::formats::GlyphPicture, qvg::formats::FONT_GLYPHS>;
 
 // False, with problem "SUBJECT W x H pixels; a font file holds glyphs of at
 // most 64 x 64", for a glyph larger than a font file holds (subject names it

@@ -1,8 +1,8 @@
 #pragma once
 // What the subcommands that bring art in share: reading a PNG and a palette
 // file, turning it into indices, and writing an indexed PNG with a size record.
-// Each false comes after the error line has gone to standard error (the
-// subcommand and the file named).
+// Each false comes with failure set (the file named, and why); nothing is
+// printed. The int results are exit statuses, their error line already printed.
 #include <string>
 
 #include "qvg/import/colours.h"
@@ -10,7 +10,7 @@
 #include "toolkit/savefile.h"
 #include "qvg/import/pngread.h"
 #include "qvg/render/sizetext.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 // The options of the colour rules, for a subcommand's KnownOptions.
 #define COLOUR_VALUED_OPTIONS "--palette", "--key"
@@ -21,11 +21,11 @@
   "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n" \
   "  --dither             let the quantiser dither (true-colour pictures)\n"
 
-bool loadpng(const char* subcommand, const std::string& name, PngPicture& png);
+bool loadpng(Failure& failure, const std::string& name, PngPicture& png);
 // --palette FILE.pal, --key RRGGBB and --dither into options; palette holds the colours.
-bool colouroptions(const char* subcommand, const ParsedArgs& args, Palette& palette, ColourOptions& options);
+bool colouroptions(Failure& failure, const ParsedArgs& args, Palette& palette, ColourOptions& options);
 // A palette file: exactly 768 bytes.
-bool readpalettearg(const char* subcommand, const std::string& name, Palette& palette);
+bool readpalettearg(Failure& failure, const std::string& name, Palette& palette);
 
 // The PNG named, as indices by the colour options in args: at most maxwidth x
 // maxheight pixels when those are not 0. png keeps what was read (its text chunks).
@@ -33,7 +33,7 @@ struct PictureLimit {
     int width = 0, height = 0;
     const char* what = nullptr;  // "a block": named in the refusal
 };
-bool importpicture(const char* subcommand, const std::string& name, const ParsedArgs& args, const PictureLimit& limit,
+bool importpicture(Failure& failure, const std::string& name, const ParsedArgs& args, const PictureLimit& limit,
                    PngPicture& png, IndexedPicture& picture);
 
 // The picture as an indexed PNG carrying the text under keyword, written
@@ -42,9 +42,9 @@ int savepng(const char* subcommand, const std::string& name, const IndexedPictur
              const std::string& text);
 // Files written as one, whole or not at all; the exit status: 0, 1 failed
 // (old files kept), 2 written but not confirmed by the disk.
-int saveoutputs(const char* subcommand, const std::vector<SaveItem>& files);
+int saveoutputs(const char* subcommand, const std::vector<qvg::toolkit::SaveItem>& files);
 // --cell WxH (1 to limit each) into width and height; 0 and 0 when absent.
-bool celloption(const char* subcommand, const ParsedArgs& args, int limit, int& width, int& height);
+bool celloption(Failure& failure, const ParsedArgs& args, int limit, int& width, int& height);
 
 // The largest picture qvg block and qvg cel take: a block made on screen.
 inline constexpr PictureLimit BLOCK_LIMIT = {BLOCK_MAX_WIDTH, BLOCK_MAX_HEIGHT, "a block"};

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 
 namespace qvg::cli {
 

@@ -6,6 +6,8 @@
 
 #include "formats/bytes.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

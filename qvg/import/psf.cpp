@@ -8,6 +8,8 @@
 #include "qvg/import/pcsymbols.h"
 #include "qvg/render/sizetext.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 constexpr std::uint8_t PSF1_MAGIC[2] = {0x36, 0x04};

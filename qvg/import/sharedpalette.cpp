@@ -4,11 +4,13 @@
 #include <array>
 #include <memory>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/video/video.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/liq.h"
 #include "qvg/import/nearestcolour.h"
+
+using namespace qvg::platform;
 
 namespace {
 

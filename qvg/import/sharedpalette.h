@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 
 // Colours 1 to 255 of a palette chosen over all the pictures (RGBA, as
 // rgbaof gives them) together; colour 0 stays black, for the transparent

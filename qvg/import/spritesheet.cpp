@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
-#include "formats/bytes.h"
+#include "formats/block.h"
 #include "toolkit/savefile.h"
 #include "toolkit/spritesource.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
+using namespace qvg::toolkit;
 
 namespace {
 
 std::vector<std::uint8_t> blockof(const CellGrid& grid, int cell, int width, int height) {
-    std::vector<std::uint8_t> block(BLOCK_HEADER_BYTES + static_cast<std::size_t>(width) * height);
-    putle16(block.data(), static_cast<std::uint16_t>(width));
-    putle16(block.data() + 2, static_cast<std::uint16_t>(height));
-    cutcell(grid, cell, width, height, block.data() + BLOCK_HEADER_BYTES);
+    std::vector<std::uint8_t> block(blockbytes(width, height));
+    putblocksize(block.data(), static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    cutcell(grid, cell, width, height, blockpixels(block.data()));
     return block;
 }
-
 
 }  // namespace
 
@@ -77,7 +79,8 @@ bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPic
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         const std::vector<std::uint8_t>& block = sprites.blocks[slot];
         if (block.empty()) continue;
-        record.items.push_back({slot, getle16(block.data()), getle16(block.data() + 2)});
+        const BlockSize size = getblocksize(block.data());
+        record.items.push_back({slot, size.width, size.height});
         lastslot = slot;
     }
     sizecells(record, options.cellwidth, options.cellheight);
@@ -94,7 +97,7 @@ bool drawsheet(const SpriteSet& sprites, const SheetOptions& options, IndexedPic
     sheet.height = rows * record.cellheight;
     sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
     for (const SizeRecord::Item& item : record.items)
-        pastecell(record, item.index - 1, sprites.blocks[item.index].data() + BLOCK_HEADER_BYTES, item.width,
+        pastecell(record, item.index - 1, blockpixels(sprites.blocks[item.index].data()), item.width,
                   item.height, sheet.pixels.data(), sheet.width);
     recordout = recordtext(record);
     return true;
@@ -119,7 +122,7 @@ bool loadspriteset(const std::string& filename, SpriteSet& sprites, std::string&
     for (int slot = 1; slot < SPRITE_SLOTS; ++slot) {
         if (spriteinuse[slot] != 1 || !table[slot]) continue;
         const Block* block = table[slot];
-        sprites.blocks[slot].assign(block, block + BLOCK_HEADER_BYTES + std::size_t{blockwidth(block)} * blockheight(block));
+        sprites.blocks[slot].assign(block, block + blockbytes(block));
     }
     releasesprites(table);
     return true;

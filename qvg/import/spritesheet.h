@@ -8,7 +8,7 @@
 
 #include "qvg/import/colours.h"
 #include "qvg/import/sheetgrid.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 
 // The PNG text chunk that records a sheet's cell, columns and sprite sizes.
 constexpr char SPRITE_RECORD_KEY[] = "Sprite sizes";

@@ -5,13 +5,16 @@
 
 #include "formats/font.h"
 #include "formats/listing.h"
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "qvg/render/renderkinds.h"
 #include "qvg/render/sizetext.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "qvg/render/spriteload.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 
@@ -30,7 +33,8 @@ void pixelfacts(Lines& lines, std::size_t length, std::size_t at, int width, int
 }
 
 void blockfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
-    const int width = wordat(bytes, length, 0), height = wordat(bytes, length, 2);
+    const BlockSize size = blocksizein(bytes, length);
+    const int width = size.width, height = size.height;
     lines.push_back("block: " + sizetext(width, height) + " pixels");
     if (length < BLOCK_HEADER_BYTES) lines.push_back("damaged: shorter than the 4-byte size header");
     pixelfacts(lines, length, BLOCK_HEADER_BYTES, width, height);
@@ -113,7 +117,7 @@ void spritefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
         if (!loaded.inuse(slot)) continue;
         ++used;
         const int width = blockwidth(loaded.table[slot]), height = blockheight(loaded.table[slot]);
-        expected += BLOCK_HEADER_BYTES + static_cast<std::size_t>(width) * height;
+        expected += blockbytes(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
         slots.push_back("slot " + std::to_string(slot) + ": " + sizetext(width, height));
     }
     if (!loaded.loaded) {

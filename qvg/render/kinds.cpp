@@ -8,7 +8,11 @@
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "qvg/render/renderkinds.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
+#include "platform/dos/doscase.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 
@@ -64,9 +68,9 @@ const char* kindname(FileKind kind) {
 }
 
 bool kindfromname(std::string_view name, FileKind& kind) {
-    const std::string given = uppercase(name);
+    const std::string given = dosfolded(name);
     for (const KindName& k : KIND_NAMES) {
-        if (given == uppercase(k.name)) {
+        if (given == dosfolded(k.name)) {
             kind = k.kind;
             return true;
         }

@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+#include "toolkit/textdraw.h"
+
+using namespace qvg::formats;
+using namespace qvg::toolkit;
 
 namespace {
 
-// The toolkit's drawing state, kept while a glyph is drawn on the scratch surface.
-struct SavedState {
-    std::uint8_t* base = screenbase;
-    std::uint8_t colour = drawcolor;
-    std::int16_t clip[4] = {clipleft, cliptop, clipright, clipbottom};
-    std::int16_t text[6] = {textfore, textback, texttrans, textgrid, textx, texty};
-    ~SavedState() {
-        screenbase = base;
-        drawcolor = colour;
-        clipleft = clip[0], cliptop = clip[1], clipright = clip[2], clipbottom = clip[3];
-        textfore = text[0], textback = text[1], texttrans = text[2], textgrid = text[3], textx = text[4],
-        texty = text[5];
-    }
-};
-
-std::uint8_t scratch[SCREEN_BYTES];
+// The glyph is drawn here first; one for each thread that draws.
+thread_local std::uint8_t scratch[SCREEN_BYTES];
 
 // The columns a glyph paints: whole bytes of its rows, as drawchar paints them.
 int paintedwidth(int code, const FontImage* font) {
@@ -44,14 +34,8 @@ int stampglyph(Picture& picture, int x, int y, int code, const FontImage* font, 
                int maxheight) {
     const int width = std::min({paintedwidth(code, font), maxwidth, SCREEN_WIDTH});
     const int height = std::min({paintedheight(code, font), maxheight, SCREEN_HEIGHT});
-    SavedState saved;
-    screenbase = scratch;
-    clipleft = 0, cliptop = 0, clipright = SCREEN_WIDTH - 1, clipbottom = SCREEN_HEIGHT - 1;
-    textgrid = 0;
-    texttrans = 0;
-    textfore = 1;
     for (int i = 0; i < height; ++i) std::memset(scratch + i * SCREEN_WIDTH, 0, static_cast<std::size_t>(width));
-    const int advance = drawchar(static_cast<std::int16_t>(code), 0, 0, font);
+    const int advance = drawcharonto(scratch, static_cast<std::int16_t>(code), 0, 0, font, 1);
     for (int i = 0; i < height; ++i) {
         const int py = y + i;
         if (py < 0 || py >= picture.height) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Text on a Picture, drawn by the toolkit's own text output: each glyph is
-// drawn on a scratch surface with drawchar and its set pixels copied across.
-// The toolkit's drawing state and surface pointer are put back afterwards.
+// drawn on a scratch surface of its own (drawcharonto) and its set pixels
+// copied across. The toolkit's surface and drawing state are never touched.
 #include <cstdint>
 #include <string_view>
 

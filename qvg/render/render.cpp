@@ -4,7 +4,10 @@
 #include "qvg/render/layouts.h"
 #include "qvg/render/sizetext.h"
 #include "qvg/render/renderkinds.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 bool newpicture(Picture& picture, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -71,8 +74,8 @@ bool renderblock(const RenderRequest& request, Picture& picture, std::string& er
     } else {
         videodefaultdac(picture.palette.data());
     }
-    return renderpixels(request, BLOCK_HEADER_BYTES, wordat(request.bytes, request.length, 0),
-                        wordat(request.bytes, request.length, 2), picture, error);
+    const BlockSize size = blocksizein(request.bytes, request.length);
+    return renderpixels(request, BLOCK_HEADER_BYTES, size.width, size.height, picture, error);
 }
 
 bool rendercel(const RenderRequest& request, Picture& picture, std::string& error) {

@@ -10,10 +10,10 @@
 // - The same bytes and options always give the same picture, pixel for pixel;
 //   `qvg show` writes exactly this picture as an indexed PNG (formats/indexedpng.h,
 //   6-bit values scaled as savescreen scales them).
-// - Labels are drawn with the toolkit's own text (the ROM font and drawchar),
-//   and sprite files read with its own loader; the toolkit state both use (the
-//   surface pointer, the text and clip state, the sprite flags, the DAC) is put
-//   back afterwards. Not for use from several threads at once.
+// - Labels are drawn with the toolkit's own text (the ROM font and drawchar's
+//   glyphs) on surfaces of their own, and sprite files read with its own
+//   loader; the toolkit state the loader uses (the sprite flags) is put back
+//   afterwards. Not for use from several threads at once, for that loader.
 //
 // Sources: qvg/render*.cpp, qvg/kinds.cpp, qvg/labels.cpp, qvg/librarybytes.cpp,
 // qvg/facts.cpp, qvg/spriteload.cpp (target qvgrender). They use formats_layouts, the toolkit's
@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "formats/librarymemory.h"
 
 enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound, music };
@@ -75,7 +75,6 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
 // Each pixel as a square of scale x scale pixels; false, with error, when the
 // result would pass MAX_PICTURE_PIXELS.
 bool scalepicture(Picture& picture, int scale, std::string& error);
-
 
 // What `qvg info` prints about the bytes: the kind and its facts, one line
 // each, damage included. name is the file's name as the user gave it (the

@@ -5,7 +5,10 @@
 
 #include "qvg/render/labels.h"
 #include "qvg/render/renderkinds.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

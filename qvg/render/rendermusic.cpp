@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/pc/music.h"
-#include "platform/pc/video.h"
+#include "platform/pc/audio/music.h"
+#include "platform/pc/video/video.h"
 #include "qvg/render/renderkinds.h"
+
+using namespace qvg::platform;
 
 namespace {
 

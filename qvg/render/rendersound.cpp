@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "formats/soundfile.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "qvg/render/renderkinds.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

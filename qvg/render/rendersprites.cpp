@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/block.h"
 #include "qvg/render/labels.h"
 #include "qvg/render/renderkinds.h"
 #include "qvg/render/spriteload.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 
@@ -50,7 +54,7 @@ bool rendersprites(const RenderRequest& request, Picture& picture, std::string& 
         const Block* block = loaded.table[slots[i]];
         const int width = blockwidth(block), height = blockheight(block);
         for (int row = 0; row < height; ++row)
-            std::copy_n(block + BLOCK_HEADER_BYTES + static_cast<std::size_t>(row) * width, width,
+            std::copy_n(blockpixels(block) + static_cast<std::size_t>(row) * width, width,
                         picture.pixels.begin() + static_cast<std::size_t>(y + LABEL_HEIGHT + row) * picture.width + x);
     }
     return true;

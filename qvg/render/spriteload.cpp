@@ -4,6 +4,9 @@
 
 #include "toolkit/spritesource.h"
 
+using namespace qvg::platform;
+using namespace qvg::toolkit;
+
 SpriteLoad::SpriteLoad(const std::uint8_t* bytes, std::size_t length) : savedcount(spritecount) {
     std::copy(spriteinuse, spriteinuse + SPRITE_SLOTS, savedinuse);
     videogetdacblock(0, DAC_REGISTERS, saveddac);

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/image.h"
-#include "platform/pc/video.h"
-#include "toolkit/blocks.h"
+#include "qvg/formats/image.h"
+#include "platform/pc/video/video.h"
+#include "qvg/toolkit/blocks.h"
 
 struct SpriteLoad {
     SpriteTable table{};
@@ -23,5 +23,5 @@ struct SpriteLoad {
 private:
     std::uint16_t savedinuse[SPRITE_SLOTS];
     std::int16_t savedcount;
-    std::uint8_t saveddac[DAC_REGISTERS * 3];
+    std::uint8_t saveddac[qvg::platform::DAC_REGISTERS * 3];
 };

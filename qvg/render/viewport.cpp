@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -1,6 +1,6 @@
 /* The toolkit as a C99 program sees it: every public function and variable
  * reached by its C name, so the link fails if one lost its C linkage. */
-#include "toolkit/qvg.h"
+#include "qvg/qvg.h"
 
 #include <stdio.h>
 

@@ -12,11 +12,14 @@
 #include "fontconv/glyphmill.h"
 #include "formats/bytes.h"
 #include "formats/font.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/support/cli.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "tests/libmgr/hoardtest.h"
 #include "tests/support/cli.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 TEST(Scramble, OffsetsFollowThirtyTwoBitArithmetic) {
     struct Case {
         std::int32_t seed;

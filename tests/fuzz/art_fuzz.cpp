@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/fuzz/scratchfile.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
+#include "qvg/toolkit/sound.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "qvg/import/fontgrid.h"
 
+using namespace qvg::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);  // exact size, so a read past it is caught
     IndexedPicture grid;

@@ -8,6 +8,8 @@
 
 #include "qvg/import/ftfont.h"
 
+using namespace qvg::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int pixels = data[0] % 65;

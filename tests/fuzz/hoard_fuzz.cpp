@@ -16,6 +16,9 @@
 #include "libmgr/hoard.h"
 #include "libmgr/state.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 const std::string LIBRARY = "FUZZ.LIB";

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/dos/dosfile.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/fuzz/scratchfile.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "platform/dos/textfile.h"
 #include "tests/fuzz/scratchfile.h"
 
+using namespace qvg::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = scratchfile();
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

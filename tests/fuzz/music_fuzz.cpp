@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/mixer.h"
-#include "platform/pc/music.h"
+#include "platform/pc/audio/mixer.h"
+#include "platform/pc/audio/music.h"
+
+using namespace qvg::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const NAMES[] = {"a.mod", "a.s3m", "a.xm", "a.it", "a.imf", "a.wlf", "a.rad", "a.dro",

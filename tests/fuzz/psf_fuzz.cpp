@@ -7,6 +7,8 @@
 #include "qvg/import/glyphs.h"
 #include "qvg/import/psf.h"
 
+using namespace qvg::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ConsoleFont font;
     std::string problem;

@@ -6,6 +6,8 @@
 
 #include "qvg/render/render.h"
 
+using namespace qvg::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FileKind kinds[] = {FileKind::unknown, FileKind::sprites, FileKind::font,   FileKind::block,
                               FileKind::palette, FileKind::cel,     FileKind::library, FileKind::sound,

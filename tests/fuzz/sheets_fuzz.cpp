@@ -13,6 +13,8 @@
 #include "qvg/import/pngread.h"
 #include "qvg/import/spritesheet.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 void require(bool ok) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "formats/soundfile.h"
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/mixer.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SoundClip clip;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/fuzz/scratchfile.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool started = [] {

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/pc/terminalkeys.h"
+#include "platform/pc/keyboard/terminalkeys.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "formats/bytes.h"
-#include "platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/textreference.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

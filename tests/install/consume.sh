@@ -8,8 +8,8 @@
 #   consume.sh static|shared own|fresh BUILD-DIR SOURCE-DIR PNGPROBE
 # own: BUILD-DIR's own install (the programs, links, manuals and DESTDIR
 # checked too); fresh: make install of that kind into the prefix, from
-# SOURCE-DIR in a tree of its own. Installed programs are stripped, and with a
-# shared toolkit they load it (libqvg.so.1, found beside bin/ in lib/).
+# SOURCE-DIR in a tree of its own. Installed programs are stripped and need no
+# libqvg.so.1 (they carry the toolkit's code, internals included).
 set -euo pipefail
 mode=$1 tree=$2 build=$3 source=$4 probe=$5
 work=$(mktemp -d)
@@ -28,14 +28,7 @@ else
 fi
 for program in HOARD TILESNAP glyphmill qvg; do
   ! readelf -S --wide "$prefix/bin/$program" | grep -q '\.symtab' || fail "$program is not stripped"
-  if [[ $mode == shared ]]; then
-    loaded=$( (unset LD_LIBRARY_PATH; ldd "$prefix/bin/$program") | sed -n 's/^\s*libqvg\.so\.1 => \(\S*\) .*/\1/p')
-    [[ -n $loaded && $(readlink -f "$loaded") == $(readlink -f "$prefix/lib/libqvg.so.1") ]] ||
-      fail "$program does not load the installed libqvg.so.1"
-    [[ -n $(comm -12 <(nm -D --undefined-only "$prefix/bin/$program" | awk '{print $2}' | sort -u) \
-                     <(nm -D --defined-only "$prefix/lib/libqvg.so.1" | awk '{print $3}' | sort -u)) ]] ||
-      fail "$program takes nothing from libqvg.so.1"
-  fi
+  ! objdump -p "$prefix/bin/$program" | grep -q 'NEEDED *libqvg' || fail "$program needs the shared toolkit"
 done
 diff <(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort) <(sort "$build/package/headers.txt") >&2 ||
   fail "the installed headers are not the listed ones"
@@ -55,6 +48,14 @@ cmake --build "$work/c/build" --verbose >>"$work/cxx.log" 2>&1 || { cat "$work/c
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs qvg)
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/draw.c" -o "$work/c/draw" $flags
+# The installed library exports the API alone: a program of C may use every
+# other name for its own functions.
+library="$prefix/lib/libqvg.a"
+[[ $mode == shared ]] && library="$prefix/lib/libqvg.so.1"
+python3 "$source/tests/symbols/symbols.py" "$prefix/include" "$build/package/headers.txt" "$library" >"$work/log" ||
+  { cat "$work/log"; fail "the installed library exports more than the API"; }
+cp "$source/tests/symbols/ownnames.c" "$work/c/"
+cc -std=c99 -pedantic-errors -Wall -Wextra -Werror "$work/c/ownnames.c" -o "$work/c/ownnames" $flags
 for place in "$source" "$build"; do
   [[ $tree == fresh && $place == "$build" ]] && continue
   ! grep -qF "$place" "$work/cxx.log" || fail "the C++ build reached into $place"
@@ -62,7 +63,8 @@ for place in "$source" "$build"; do
 done
 
 export LD_LIBRARY_PATH="$prefix/lib"
-(cd "$work" && cxx/build11/draw cxx11.png && cxx/build17/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png) ||
+(cd "$work" && cxx/build11/draw cxx11.png && cxx/build17/draw cxx.png && c/draw c.png && c/build/draw cmake-c.png &&
+  QVG_AUDIO=none QVG_DISPLAY=none c/ownnames own.png) ||
   fail "a program failed"
 expected="320x200 0000aa ff0000 00ff00 0000aa"
 got=$("$probe" "$work/c.png" 0,0 50,30 160,199 319,0)

@@ -45,7 +45,9 @@ done
 depends() { dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Depends}' "$1"; }
 [[ $(depends libqvg1) == *libsdl2-2.0-0* && $(depends libqvg1) == *libpng16-16* ]] ||
   fail "libqvg1 does not depend on the libraries it loads: $(depends libqvg1)"
-[[ $(depends qvg-tools) == *"libqvg1 (>= "* ]] || fail "qvg-tools does not depend on libqvg1: $(depends qvg-tools)"
+# The tools use the toolkit's internals, which libqvg.so.1 does not export:
+# they carry the toolkit's code and need no libqvg1.
+[[ $(depends qvg-tools) != *libqvg1* ]] || fail "qvg-tools depends on libqvg1: $(depends qvg-tools)"
 [[ $(depends libqvg-dev) == *"libqvg1 (= "* ]] || fail "libqvg-dev does not depend on its libqvg1"
 objdump -p "$lib/libqvg.so.1" | grep -q 'SONAME *libqvg\.so\.1$' || fail "no soname libqvg.so.1"
 ! objdump -p "$root/usr/bin/qvg" | grep -Eq 'R(UN)?PATH' || fail "the installed qvg carries a library search path"

@@ -23,6 +23,8 @@
 #include "platform/dos/filetesthooks.h"
 #include "tests/libmgr/hoardtest.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 std::string pattern(std::size_t size, char seed) {

@@ -8,6 +8,9 @@
 #include "platform/dos/dosfile.h"
 #include "tests/libmgr/hoardtest.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 namespace {
 
 TEST(FailureLines, EachFileLayerCodeHasItsText) {

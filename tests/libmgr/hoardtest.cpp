@@ -6,6 +6,9 @@
 #include "formats/bytes.h"
 #include "formats/library.h"
 
+using namespace qvg::formats;
+using namespace qvg::platform;
+
 std::vector<std::uint8_t> librarybytes(std::int32_t seed, const std::string& password, const std::vector<Member>& members) {
     LibraryHeader header;
     header.seed = seed;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qvg::platform;
+
 namespace {
 
 TEST(MemberIndex, RemovalsMovePositionsDownAndHandTheNameToTheNextOfItsName) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/pc/closerequest.h"
-#include "platform/pc/keybuffer.h"
-#include "platform/pc/window.h"
+#include "platform/pc/window/closerequest.h"
+#include "platform/pc/keyboard/keybuffer.h"
+#include "platform/pc/window/window.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "tests/support/cli.h"
 
+using namespace qvg::platform;
+
 TEST(ResolvePath, ExactNameWinsThenFirstCaseInsensitiveMatch) {
     TempDir dir;
     mkdir(dir.file("Data").c_str(), 0755);

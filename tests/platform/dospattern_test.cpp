@@ -8,6 +8,8 @@
 
 #include "tests/support/cli.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 struct PatternCase {

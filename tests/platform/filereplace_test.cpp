@@ -14,6 +14,8 @@
 #include "platform/dos/dosfile.h"
 #include "tests/support/cli.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 std::vector<std::string> names(const TempDir& dir) {

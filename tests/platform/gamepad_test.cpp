@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/virtualpad.h"
-#include "toolkit/gamepad.h"
+#include "qvg/toolkit/gamepad.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 // those of the USB HID usage tables.
 #include <gtest/gtest.h>
 
-#include "platform/pc/hostkeys.h"
-#include "platform/pc/pckeys.h"
+#include "platform/pc/keyboard/hostkeys.h"
+#include "platform/pc/keyboard/pckeys.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/pc/keyboard.h"
-#include "platform/pc/video.h"
+#include "qvg/platform/pc/keyboard.h"
+#include "platform/pc/video/video.h"
+
+using namespace qvg::platform;
 
 namespace {
 

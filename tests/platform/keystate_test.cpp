@@ -4,11 +4,13 @@
 
 #include <ctime>
 
-#include "platform/pc/clock.h"
-#include "platform/pc/keyboard.h"
-#include "platform/pc/keystate.h"
-#include "platform/pc/mousebuttons.h"
-#include "platform/pc/video.h"
+#include "platform/pc/clock/clock.h"
+#include "qvg/platform/pc/keyboard.h"
+#include "platform/pc/keyboard/keystate.h"
+#include "platform/pc/mouse/mousebuttons.h"
+#include "platform/pc/video/video.h"
+
+using namespace qvg::platform;
 
 namespace {
 
@@ -99,12 +101,12 @@ TEST(MouseButtons, PressesAndReleasesPerButtonWithTheLastPlace) {
     EXPECT_EQ(mousewheeltake(), 0);
 }
 
-// The BIOS tick count for a local time of day, from the timer's published rate.
+// The BIOS tick count for a local time of day, at the BIOS's count of a day.
 double ticksat(std::time_t when, long ns) {
     std::tm local;
     localtime_r(&when, &local);
     const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ns / 1e9;
-    return seconds * 1193180.0 / 65536.0;
+    return seconds * 1573040.0 / 86400.0;
 }
 
 TEST(Clock, TicksSinceMidnightAndMillisecondsFollowTheHostClock) {

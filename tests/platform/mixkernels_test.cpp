@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/pc/mixer.h"
-#include "platform/pc/mixkernels.h"
+#include "platform/pc/audio/mixer.h"
+#include "platform/pc/audio/mixkernels.h"
 
 namespace {
 

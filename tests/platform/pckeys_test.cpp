@@ -6,7 +6,9 @@
 
 #include <cctype>
 
-#include "platform/pc/pckeys.h"
+#include "platform/pc/keyboard/pckeys.h"
+
+using namespace qvg::platform;
 
 namespace {
 

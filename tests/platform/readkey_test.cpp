@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/terminalkeys.h"
-#include "toolkit/input.h"
+#include "platform/pc/keyboard/terminalkeys.h"
+#include "qvg/toolkit/input.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "tests/support/cli.h"
 
+using namespace qvg::platform;
+
 namespace {
 
 std::vector<std::string> readlines(const std::string& content) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "toolkit/gamepad.h"
+#include "qvg/toolkit/gamepad.h"
 
 // The joystick's button 0 is the pad's B and 1 its A, so that a reading
 // through the mapping shows.

@@ -12,20 +12,21 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "platform/monotonic.h"
-#include "platform/pc/keybuffer.h"
-#include "platform/pc/shownframe.h"
-#include "platform/pc/video.h"
-#include "platform/pc/window.h"
+#include "platform/pc/keyboard/keybuffer.h"
+#include "platform/pc/window/shownframe.h"
+#include "platform/pc/video/video.h"
+#include "platform/pc/window/window.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
 #include "tests/platform/windowtesting.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
+
+using namespace qvg::platform;
 
 namespace {
-
 
 class XServerEnvironment : public ::testing::Environment {
 public:
@@ -232,7 +233,6 @@ Mouse mousewhen(const Mouse& expected) {
     }
     return m;
 }
-
 
 TEST_F(Window, TheMouseIsInScreenCoordinatesAtEveryScale) {
     const unsigned long window = openwindow();

@@ -8,15 +8,17 @@
 #include <string>
 #include <thread>
 
-#include "platform/pc/dacpixels.h"
-#include "platform/pc/video.h"
+#include "platform/pc/video/dacpixels.h"
+#include "platform/pc/video/video.h"
 #include "tests/platform/virtualpad.h"
 #include "tests/platform/windowtesting.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
-#include "toolkit/gamepad.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/gamepad.h"
+#include "qvg/toolkit/input.h"
+
+using namespace qvg::platform;
 
 namespace {
 

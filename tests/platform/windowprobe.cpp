@@ -19,8 +19,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/input.h"
 
 namespace {
 

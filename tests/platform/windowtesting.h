@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 inline const std::string TITLE = "window_tests";
 
@@ -36,6 +36,7 @@ inline void setpalette(int seed) {
 inline std::uint32_t dacrgb(std::uint8_t index) {
     std::uint8_t rgb[3];
     getdacrange(index, index, rgb);
+    using qvg::platform::dac6to8;
     return static_cast<std::uint32_t>(dac6to8(rgb[0])) << 16 | dac6to8(rgb[1]) << 8 | dac6to8(rgb[2]);
 }
 
@@ -101,7 +102,6 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
-
 
 struct Mouse {
     std::int16_t x, y, buttons;

@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/pc/xrgbconvert.h"
+#include "platform/pc/video/xrgbconvert.h"
+
+using namespace qvg::platform;
 
 namespace {
 

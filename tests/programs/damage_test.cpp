@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/cli.h"
-#include "toolkit/blocks.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/library.h"
 
 TEST(DamagedLibrary, AMemberLostPastTheCutIsDamageWhereverItIsLookedFor) {
     TempDir dir;

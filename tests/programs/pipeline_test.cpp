@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/library.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/library.h"
+#include "qvg/toolkit/sound.h"
+
+using namespace qvg::platform;
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,8 @@
 #include "qvg/import/glyphs.h"
 #include "qvg/import/psf.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 // 'A' stands on the baseline, 'g' hangs one row below it, and the smiley

@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/fontgrid.h"
 #include "qvg/import/nearestcolour.h"
 #include "qvg/import/sharedpalette.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

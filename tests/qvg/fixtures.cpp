@@ -7,10 +7,12 @@
 #include "formats/bytes.h"
 #include "formats/cel.h"
 #include "formats/font.h"
-#include "formats/image.h"
+#include "qvg/formats/image.h"
 #include "formats/libraryentries.h"
 #include "formats/spritefile.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -16,9 +16,13 @@
 #include "formats/indexedpng.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
-#include "platform/pc/video.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "platform/pc/video/video.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::platform;
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -12,8 +12,10 @@
 #include "qvg/import/psf.h"
 #include "tests/qvg/consolefont.h"
 #include "tests/support/cli.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include "qvg/render/render.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -8,13 +8,16 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/pc/dacpixels.h"
+#include "platform/pc/video/dacpixels.h"
 #include "qvg/render/render.h"
 #include "qvg/render/viewport.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

@@ -12,15 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/heap.h"
-#include "platform/pc/audio.h"
-#include "platform/pc/mixer.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/audio/audio.h"
+#include "platform/pc/audio/mixer.h"
 #include "tests/sound/diskaudio.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 #include "tests/libmgr/hoardtest.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
+
+using namespace qvg::platform;
 
 namespace {
 

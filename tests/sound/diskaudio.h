@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/audio.h"
+#include "platform/pc/audio/audio.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
 
 using Frames = std::vector<std::int16_t>;
 
@@ -26,16 +26,16 @@ protected:
         setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
     }
     void TearDown() override {
-        audioclose();
+        qvg::platform::audioclose();
         unsetenv("SDL_DISKAUDIODELAY");
     }
     std::string output() const { return dir.file("out.raw"); }
 
     // Waits until the device has taken frames more than it had.
     void play(std::uint64_t frames) {
-        const std::uint64_t until = audioframes() + frames;
+        const std::uint64_t until = qvg::platform::audioframes() + frames;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (audioframes() < until) {
+        while (qvg::platform::audioframes() < until) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device took no frames";
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -46,7 +46,7 @@ protected:
     }
     // Everything the device was given, left and right interleaved.
     Frames heardstereo() {
-        audioclose();
+        qvg::platform::audioclose();
         const Bytes bytes = readbytes(output());
         Frames frames(bytes.size() / 2);
         std::memcpy(frames.data(), bytes.data(), frames.size() * 2);

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/pc/mixer.h"
+#include "platform/pc/audio/mixer.h"
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <cmath>
 #include <random>
 
-#include "platform/pc/mixer.h"
-#include "platform/pc/music.h"
+#include "platform/pc/audio/mixer.h"
+#include "platform/pc/audio/music.h"
 #include "tests/libmgr/hoardtest.h"
 #include "tests/sound/diskaudio.h"
 #include "tests/sound/musicbytes.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
+
+using namespace qvg::platform;
 
 namespace {
 

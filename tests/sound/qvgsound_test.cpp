@@ -6,6 +6,8 @@
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
 
+using namespace qvg::formats;
+
 namespace {
 
 TEST(QvgSound, FactsAndWaveform) {

@@ -7,7 +7,9 @@
 #include "formats/soundfile.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/sound.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "formats/bytes.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
-#include "toolkit/sound.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/sound.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/toolkit/surface.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/rowkernels.h"
 
 namespace {

@@ -5,12 +5,16 @@
 #include <random>
 #include <vector>
 
-#include "platform/pc/video.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/surface.h"
 #include "formats/bytes.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
 #include "toolkit/rowkernels.h"
-#include "toolkit/textstate.h"
+#include "qvg/toolkit/textstate.h"
+
+using namespace qvg::formats;
+
+using namespace qvg::platform;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "formats/bytes.h"
-#include "platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/video/video.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

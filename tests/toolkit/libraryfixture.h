@@ -14,7 +14,7 @@
 
 #include "tests/libmgr/hoardtest.h"
 #include "tests/support/cli.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
 
 // Runs body in a child process, as the fatal exits end the process: its
 // standard output and exit status (0 when body returns).

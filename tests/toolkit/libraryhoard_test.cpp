@@ -11,8 +11,10 @@
 
 #include "formats/bytes.h"
 #include "formats/font.h"
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/toolkit/libraryfixture.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -7,7 +7,9 @@
 
 #include "formats/bytes.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/library.h"
+
+using namespace qvg::formats;
 
 TEST_F(LibraryReader, MemberSizeWithoutAnyMessage) {
     std::string big(70000, 'b');

@@ -4,7 +4,9 @@
 #include "formats/bytes.h"
 #include "formats/spritefile.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/blocks.h"
+#include "qvg/toolkit/blocks.h"
+
+using namespace qvg::formats;
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "formats/bytes.h"
-#include "platform/dos/heap.h"
-#include "platform/pc/video.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/video/video.h"
 #include "tests/toolkit/libraryfixture.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

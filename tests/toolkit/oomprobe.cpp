@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dos/heap.h"
-#include "platform/pc/video.h"
-#include "toolkit/blocks.h"
-#include "toolkit/graphics.h"
+#include "qvg/platform/dos/heap.h"
+#include "platform/pc/video/video.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/graphics.h"
+
+using namespace qvg::platform;
 
 int main() {
     std::atexit([] { std::printf("exit routine in mode %d\n", videomode()); });

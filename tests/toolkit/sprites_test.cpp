@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dos/heap.h"
+#include "qvg/platform/dos/heap.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/spritefile.h"
 #include "tests/toolkit/surface.h"
-#include "toolkit/blocks.h"
-#include "toolkit/library.h"
+#include "qvg/toolkit/blocks.h"
+#include "qvg/toolkit/library.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "toolkit/graphics.h"
+#include "qvg/toolkit/graphics.h"
 
 using Point = std::pair<int, int>;
 using Points = std::set<Point>;

@@ -17,6 +17,7 @@ struct TestGlyph {
 // Magic, table offset, the 128 records in code order (codes not given are
 // empty), then the table.
 inline std::vector<std::uint8_t> buildfont(const std::map<int, TestGlyph>& glyphs) {
+    using namespace qvg::formats;
     std::vector<std::uint8_t> font(FONT_MAGIC.begin(), FONT_MAGIC.end());
     font.resize(FONT_FIRST_RECORD);
     std::uint16_t offsets[FONT_GLYPHS];

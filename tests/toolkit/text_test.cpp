@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "formats/font.h"
-#include "platform/pc/romfont.h"
+#include "platform/pc/video/romfont.h"
 #include "tests/support/cli.h"
 #include "tests/toolkit/surface.h"
 #include "tests/toolkit/testfont.h"
 #include "tests/toolkit/textreference.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
+
+using namespace qvg::formats;
+using namespace qvg::platform;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dos/heap.h"
-#include "platform/pc/keyboard.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "qvg/platform/dos/heap.h"
+#include "qvg/platform/pc/keyboard.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "formats/font.h"
-#include "platform/pc/romfont.h"
-#include "toolkit/graphics.h"
-#include "toolkit/text.h"
+#include "platform/pc/video/romfont.h"
+#include "qvg/toolkit/graphics.h"
+#include "qvg/toolkit/text.h"
 
 inline void referenceglyph(const std::uint8_t* bitmap, int rowbytes, int height, int x, int y) {
+    using namespace qvg::formats;
+    using namespace qvg::platform;
     for (int i = 0; i < height; ++i)
         for (int k = 0; k < rowbytes; ++k)
             for (int j = 0; j < 8; ++j) {
@@ -23,6 +25,8 @@ inline void referenceglyph(const std::uint8_t* bitmap, int rowbytes, int height,
 inline bool referenceoutsidegrid(int x, int y) { return x > 40 || y > 25 || x < 1 || y < 1; }
 
 inline std::int16_t referencedrawchar(std::int16_t code, std::int16_t x, std::int16_t y, const FontImage* font) {
+    using namespace qvg::formats;
+    using namespace qvg::platform;
     const bool grid = textgrid != 0;
     if (font == nullptr) {
         if (grid && referenceoutsidegrid(x, y)) return 8;
@@ -38,6 +42,8 @@ inline std::int16_t referencedrawchar(std::int16_t code, std::int16_t x, std::in
 }
 
 inline void referencedrawtext(std::int16_t x, std::int16_t y, const char* text, const FontImage* font) {
+    using namespace qvg::formats;
+    using namespace qvg::platform;
     textx = x;
     texty = y;
     for (int i = 0; text[i] != '\0'; ++i) {

@@ -16,6 +16,8 @@
 #include "platform/dos/hostfile.h"
 #include "platform/dos/win32/win32file.h"
 
+namespace qvg::platform {
+
 namespace {
 
 const bool binaryoutput = (_setmode(1, _O_BINARY), _setmode(2, _O_BINARY), true);
@@ -345,3 +347,5 @@ int filelock(int handle, int exclusive, int wait) {
     DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? DOS_LOCK_VIOLATION : win32doscode(error);
 }
+
+}  // namespace qvg::platform

@@ -8,6 +8,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/win32/win32file.h"
 
+namespace qvg::platform {
+
 namespace {
 
 std::string narrow(const wchar_t* wide) {
@@ -33,3 +35,5 @@ std::string resolvepath(std::string_view dospath) {
     if (own.size() != name.size()) return path;
     return path.substr(0, path.size() - name.size()) + own;
 }
+
+}  // namespace qvg::platform

@@ -21,6 +21,8 @@
 #include "platform/dos/hostfile.h"
 #include "platform/dos/win32/win32file.h"
 
+namespace qvg::platform {
+
 namespace {
 
 constexpr char TEMP_PREFIX[] = ".partial-";
@@ -260,3 +262,5 @@ void filereplaceabandon(FileReplacement* r) {
     r->handle = NOFILE;
     r->temp[0] = '\0';
 }
+
+}  // namespace qvg::platform

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "platform/dos/filehandle.h"
+#include "qvg/platform/dos/filehandle.h"
+
+namespace qvg::platform {
 
 // UTF-8 (the program's own strings) to the UTF-16 of the wide Win32 calls.
 std::wstring widepath(const std::string& path);
@@ -18,3 +20,5 @@ inline HANDLE oshandle(FileHandle handle) { return reinterpret_cast<HANDLE>(_get
 // rename and delete it meanwhile) and gives its run-time descriptor, or NOFILE
 // with the Win32 error left for GetLastError.
 FileHandle openshared(const std::string& path, DWORD access, DWORD disposition, DWORD flags);
+
+}  // namespace qvg::platform
