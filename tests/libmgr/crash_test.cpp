@@ -22,6 +22,7 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/filetesthooks.h"
 #include "tests/libmgr/hoardtest.h"
+#include "tests/support/asroot.h"
 
 namespace {
 
@@ -158,11 +159,12 @@ TEST(FileSizeLimit, ARemovalWithoutRoomLeavesTheLibraryAsItWas) {
 }
 
 TEST(Removal, KeepsTheLibrarysModeOwnerAndLinks) {
+    if (rantestasroot()) return;
     TempDir dir;
     mkdir(dir.file("real").c_str(), 0755);
     writebytes(dir.file("real/GAME.LIB"), librarybytes(5, "", {{"A.TXT", "a"}, {"B.TXT", "b"}}));
     chmod(dir.file("real/GAME.LIB").c_str(), 0604);
-    ASSERT_EQ(chown(dir.file("real/GAME.LIB").c_str(), 4321, 8765), 0);  // the tests run as root
+    ASSERT_EQ(chown(dir.file("real/GAME.LIB").c_str(), 4321, 8765), 0);  // as root
     symlink("real/GAME.LIB", dir.file("GAME.LIB").c_str());
     RunResult run = hoard(dir, {"GAME.LIB", "-A.TXT"});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -192,6 +194,7 @@ TEST(CutShortMember, NeverReplacesAnExistingFile) {
 }
 
 TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
+    if (rantestasroot()) return;
     TempDir dir;
     std::string data = pattern(200000, 6);  // more than a pipe holds at once
     writebytes(dir.file("GAME.LIB"), librarybytes(3, "", {{"NULLDEV", data}, {"PIPE", data}, {"LINK.DAT", data}}));

@@ -6,7 +6,8 @@ end and the failures are said on the page; the game loop flies diagonally on
 two held keys and counts a click.
 
 A project of its own built with emcmake against the installed package (the
-emscripten tree's install) runs on its page as natively.
+emscripten tree's install) runs on its page as natively, and its page says
+main's status after any number of waits, exit's and a trap's.
 
 Usage: program_test.py --page BUILT_PAGE_DIR --bin PROGRAMS_DIR --docs DOCS_DIR --wasm-build EMSCRIPTEN_TREE
        [unittest options]"""
@@ -139,15 +140,18 @@ class ProgramPage(browser.PageCase):
         self.assertEqual(output, message)
 
     def test_a_trap_in_the_running_loop_is_said_over_the_last_screen(self):
+        box = (0, 0, 320, STATUS_TOP)  # the scene as the walk draws it, its ball where it starts
+        wanted = list(self.startscreen().crop(box).getdata())
         self.open(address(self.server, "explore.html", SCENE, scale=1))
-        self.waitframes()
+        # The scene is shown before the loop draws the ball: the trap comes once
+        # the page has shown a frame of the loop, which stays so without keys.
+        WebDriverWait(self.browser.driver, 60, poll_frequency=0.2).until(
+            lambda d: self.js("return Module.qvgpage.frames") and list(self.screen().crop(box).getdata()) == wanted)
         self.js("Module.qvgpage.nextevent = () => { throw new WebAssembly.RuntimeError('unreachable'); }")
         ended, text, error, _ = self.waitend()
         self.assertEqual([ended, error], ["trap", True])
         self.assertIn("unreachable", text)
-        shown = self.screen()
-        box = (0, 0, 320, STATUS_TOP)  # the scene as the walk drew it, its ball where it started
-        self.assertEqual(list(shown.crop(box).getdata()), list(self.startscreen().crop(box).getdata()))
+        self.assertEqual(list(self.screen().crop(box).getdata()), wanted)
 
     def startscreen(self):
         native(self.work, *SCENE, "--keys", "", "--save", "start.png")  # Esc at once
@@ -223,6 +227,20 @@ USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
 project(hellopage C CXX)
 find_package(QVGWeb REQUIRED)
 qvg_add_web_program(hello SOURCES hello.c DATA GAME.LIB ARGS GAME.LIB letters.vgf hello.png)
+qvg_add_web_program(ending SOURCES ending.c)
+"""
+
+# Ends as its arguments say (return, exit or trap) after so many waits.
+ENDING_C = """#include <stdlib.h>
+#include <string.h>
+#include <qvg/qvg.h>
+int main(int argc, char** argv) {
+    int waits = argc > 2 ? atoi(argv[2]) : 0;
+    for (int i = 0; i < waits; ++i) waitretrace();
+    if (argc > 1 && strcmp(argv[1], "exit") == 0) exit(3);
+    if (argc > 1 && strcmp(argv[1], "trap") == 0) __builtin_trap();
+    return 3;
+}
 """
 
 
@@ -244,6 +262,8 @@ class InstalledPackage(unittest.TestCase):
         shutil.copy(os.path.join(os.path.dirname(DOCS), "examples", "hello.c"), project)
         with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
             f.write(USER_PROJECT)
+        with open(os.path.join(project, "ending.c"), "w") as f:
+            f.write(ENDING_C)
         for step in (["makesprites", "letters.spr"], ["glyphmill", "letters.spr", "letters.vgf"],
                      ["HOARD", "GAME.LIB", "+letters.vgf"], ["hello", "GAME.LIB", "letters.vgf", "native.png"]):
             subprocess.run([os.path.join(BIN, step[0]), *step[1:]], cwd=project, env={**os.environ, "QVG_DISPLAY": "none"},
@@ -255,17 +275,31 @@ class InstalledPackage(unittest.TestCase):
         subprocess.run(["cmake", "--build", build], env=env, **quiet)
         server = browser.PageServer(build)
         page = browser.Browser()
-        try:
-            page.driver.get(server.url + "hello.html")
+
+        def run(url):
+            page.driver.get(server.url + url)
             WebDriverWait(page.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
-            status = page.js("return document.getElementById('status').textContent")
+            return page.js("return [document.body.dataset.ended, document.getElementById('status').textContent]")
+
+        try:
+            ended = run("hello.html")
             shown = page.canvas("screen")
+            # main's status whether it waited or not; exit's; a trap's, said as one.
+            endings = {(how, waits): run("ending.html?arg=%s&arg=%d" % (how, waits))
+                       for how in ("return", "exit", "trap") for waits in (0, 70)}
         finally:
             page.quit()
             server.stop()
-        self.assertEqual(status, "The program ended (exit status 0).")
+        self.assertEqual(ended, ["exit", "The program ended (exit status 0)."])
         wanted = browser.pngpixels(os.path.join(project, "native.png"))
         self.assertEqual(list(shown.resize(wanted.size, Image.NEAREST).getdata()), list(wanted.getdata()))
+        for (how, waits), (kind, text) in endings.items():
+            with self.subTest(how=how, waits=waits):
+                if how == "trap":
+                    self.assertEqual(kind, "trap")
+                    self.assertTrue(text.startswith("The program stopped: ") and "unreachable" in text, text)
+                else:
+                    self.assertEqual([kind, text], ["exit", "The program ended (exit status 3)."])
 
 
 def main():
