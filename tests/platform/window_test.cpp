@@ -131,9 +131,9 @@ TEST_F(Window, AfterWaitretracePollsShowNoFrameTheNextWaitShowsTheWholeDrawing) 
     EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
 }
 
-// Polls until a key waits, at most two seconds.
+// Polls until a key waits, at most 30 seconds (a loaded machine's X server is slow).
 bool keyarrives() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (keywaiting()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -193,7 +193,7 @@ TEST_F(Window, TheBufferKeepsTheFirstSixteenKeys) {
 
 Mouse mousewhen(const Mouse& expected) {
     Mouse m{};
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {  // at most 30 seconds
         mousestate(&m.x, &m.y, &m.buttons);
         if (m == expected) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

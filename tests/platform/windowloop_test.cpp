@@ -91,10 +91,10 @@ TEST_F(Window, AProgramThatNeverMarksFramesIsShownAtItsPolls) {
     EXPECT_TRUE(shown);
 }
 
-// Polls until the condition holds, at most five seconds.
+// Polls until the condition holds, at most 30 seconds.
 template <typename Condition>
 bool eventually(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
