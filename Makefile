@@ -11,12 +11,14 @@
 #             runs every fuzz target that long, so many at a time, in the sanitizer tree
 # JOBS=n      compiles n files at once (all cores by default)
 # BUILD=dir   the tree of make build and make install (build/)
+# WERROR=ON   warnings as errors (make test builds every tree so)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD ?= build
+WERROR ?= OFF
 # Every option on every configure, so that none stays behind from an earlier run.
-CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
+CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED) -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
 # game loop's page takes a console font.
@@ -52,15 +54,15 @@ web:
 	@scripts/need-packages.sh $(BUILD_PACKAGES) $(WEB_PACKAGES)
 	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_HOST_PROGRAMS)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin >/dev/null
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
-	$(MAKE) --no-print-directory web
-	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web >/dev/null
+	$(MAKE) --no-print-directory web WERROR=ON
+	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	cmake --build build-san -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-san --output-on-failure -j $(JOBS)

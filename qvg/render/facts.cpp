@@ -60,7 +60,7 @@ std::string coderanges(const std::vector<int>& codes) {
         while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
         if (!text.empty()) text += ", ";
         text += std::to_string(codes[i]);
-        if (j > i) text += "-" + std::to_string(codes[j]);
+        if (j > i) (text += '-') += std::to_string(codes[j]);
         i = j + 1;
     }
     return text;

@@ -221,7 +221,8 @@ TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
 // granted, or the ones waiting.
 int flocks(ino_t inode, bool waiting) {
     std::ifstream locks("/proc/locks");
-    std::string line, end = ":" + std::to_string(inode);
+    std::string line, end = ":";
+    end += std::to_string(inode);
     int count = 0;
     while (std::getline(locks, line)) {
         if (line.find(" FLOCK ") == std::string::npos || (line.find(" -> ") != std::string::npos) != waiting) continue;
@@ -253,7 +254,8 @@ TEST(ConcurrentRuns, NeverInterleave) {
     std::vector<std::string> adds[2];
     for (int run = 0; run < 2; ++run)
         for (int i = 0; i < 6; ++i) {
-            std::string name = std::string(1, static_cast<char>('A' + run)) + std::to_string(i) + ".DAT";
+            std::string name(1, static_cast<char>('A' + run));
+            (name += std::to_string(i)) += ".DAT";
             writetext(dir.file(name), pattern(300000 + i, static_cast<char>(run * 10 + i)));
             adds[run].push_back("+" + name);
         }
@@ -308,7 +310,7 @@ TEST(ConcurrentRuns, NeverInterleave) {
     RunOptions in;
     in.cwd = out.path();
     std::vector<std::string> extract = {dir.file("GAME.LIB")};
-    for (const char* name : {"A2", "A3", "A4", "A5", "B1", "B2", "B3", "B4", "B5"}) extract.push_back("*" + std::string(name) + ".DAT");
+    for (const char* name : {"A2", "A3", "A4", "A5", "B1", "B2", "B3", "B4", "B5"}) extract.push_back(std::string("*").append(name).append(".DAT"));
     EXPECT_EQ(runprogram(HOARD_PATH, extract, in).status, 0);
     for (std::size_t i = 1; i < extract.size(); ++i)
         EXPECT_EQ(readtext(out.file(extract[i].substr(1))), readtext(dir.file(extract[i].substr(1)))) << extract[i];
