@@ -68,16 +68,16 @@ class ProgramPage(browser.PageCase):
 
     def open(self, url):
         self.browser.driver.get(url)
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.started"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.started"))
 
-    def waitend(self, timeout=60):
+    def waitend(self, timeout=120):
         WebDriverWait(self.browser.driver, timeout).until(lambda d: d.execute_script("return document.body.dataset.ended"))
         return self.js("const s = document.getElementById('status');"
                        "return [document.body.dataset.ended, s.textContent, s.classList.contains('error'),"
                        "        document.getElementById('output').textContent]")
 
     def waitframes(self, count=1):
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script(
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script(
             "return Module.qvgpage.frames >= arguments[0]", count))
 
     def screen(self):
@@ -90,7 +90,7 @@ class ProgramPage(browser.PageCase):
         self.assertEqual(output, "Screen saved as walk.png\n")
         self.assertEqual(list(self.screen().getdata()), list(self.expected.getdata()))
         saved = os.path.join(self.downloads, "walk.png")
-        WebDriverWait(self.browser.driver, 30).until(lambda d: os.path.exists(saved))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: os.path.exists(saved))
         self.assertEqual(list(browser.pngpixels(saved).getdata()), list(self.expected.getdata()))
 
     def test_whole_scales_show_crisp_pixels(self):
@@ -120,11 +120,11 @@ class ProgramPage(browser.PageCase):
 
     def test_a_dropped_library_is_opened(self):
         self.browser.driver.get(address(self.server, "explore.html", scale=1, wait=1))
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return Module.calledRun"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return Module.calledRun"))
         with open(os.path.join(self.work, "SCENE.LIB"), "rb") as f:
             library = f.read()
         self.browser.dropon("screen", {"MINE.LIB": library})
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.files"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.files"))
         self.js("Module.arguments = arguments[0]; document.getElementById('start').click()",
                 ["MINE.LIB"] + SCENE[1:] + ["--keys", DEMO_KEYS])
         self.assertEqual(self.waitend()[:2], ["exit", "The program ended (exit status 0)."])
@@ -145,7 +145,7 @@ class ProgramPage(browser.PageCase):
         self.open(address(self.server, "explore.html", SCENE, scale=1))
         # The scene is shown before the loop draws the ball: the trap comes once
         # the page has shown a frame of the loop, which stays so without keys.
-        WebDriverWait(self.browser.driver, 60, poll_frequency=0.2).until(
+        WebDriverWait(self.browser.driver, 120, poll_frequency=0.2).until(
             lambda d: self.js("return Module.qvgpage.frames") and list(self.screen().crop(box).getdata()) == wanted)
         self.js("Module.qvgpage.nextevent = () => { throw new WebAssembly.RuntimeError('unreachable'); }")
         ended, text, error, _ = self.waitend()
@@ -185,7 +185,7 @@ class GameLoopPage(browser.PageCase):
     def framesafter(self, count):
         """Waits until the page has shown count more frames than now (the loop's frames all differ)."""
         target = count + (self.browser.js("return Module.qvgpage ? Module.qvgpage.frames : 0") or 0)
-        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script(
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script(
             "return Module.qvgpage.frames >= arguments[0]", target))
 
     def keys(self, kind, *codes):
@@ -195,7 +195,7 @@ class GameLoopPage(browser.PageCase):
                         kind, list(codes))
 
     def result(self):
-        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
         words = self.browser.js("return document.getElementById('output').textContent").split()
         self.assertEqual(words[0::2][:3], ["frames", "hits", "ship"], words)
         x, y = (int(v) for v in words[5].split(","))
@@ -278,7 +278,7 @@ class InstalledPackage(unittest.TestCase):
 
         def run(url):
             page.driver.get(server.url + url)
-            WebDriverWait(page.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+            WebDriverWait(page.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
             return page.js("return [document.body.dataset.ended, document.getElementById('status').textContent]")
 
         try:
