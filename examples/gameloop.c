@@ -11,7 +11,8 @@
  *
  * Installed, it lies beside its library (PREFIX/share/doc/qvg/examples); there:
  *   $ cc -std=c99 gameloop.c $(pkg-config --cflags --libs qvg) -o ~/gameloop
- *   $ ~/gameloop GAME.LIB SHIPS.SPR FONT.VGF */
+ *   $ ~/gameloop GAME.LIB SHIPS.SPR FONT.VGF
+ */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
