@@ -23,6 +23,7 @@
 #include "platform/dos/filetesthooks.h"
 #include "tests/libmgr/hoardtest.h"
 #include "tests/support/asroot.h"
+#include "tests/support/locks.h"
 
 namespace {
 
@@ -217,22 +218,6 @@ TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
-// The flock requests on the file of that inode in /proc/locks: the ones
-// granted, or the ones waiting.
-int flocks(ino_t inode, bool waiting) {
-    std::ifstream locks("/proc/locks");
-    std::string line, end = ":";
-    end += std::to_string(inode);
-    int count = 0;
-    while (std::getline(locks, line)) {
-        if (line.find(" FLOCK ") == std::string::npos || (line.find(" -> ") != std::string::npos) != waiting) continue;
-        std::istringstream words(line);
-        for (std::string word; words >> word;)
-            if (word.ends_with(end) && std::count(word.begin(), word.end(), ':') == 2) ++count;
-    }
-    return count;
-}
-
 // Polls until count flocks of that kind are on the inode; false when one of
 // the runs ends first, which a lock that works never lets happen.
 bool until(ino_t inode, bool waiting, int count, const std::vector<std::future<RunResult>*>& runs) {
@@ -242,11 +227,6 @@ bool until(ino_t inode, bool waiting, int count, const std::vector<std::future<R
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-ino_t inodeof(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 TEST(ConcurrentRuns, NeverInterleave) {
