@@ -23,7 +23,7 @@ BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequ
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
 # game loop's page takes a console font.
 WEB_PACKAGES := cmake make emscripten node-acorn console-setup-linux
-TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db groff-base xvfb xdotool openbox x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
+TEST_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db groff-base xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
@@ -44,6 +44,7 @@ install:
 	if [ -f build-wasm/cmake_install.cmake ]; then DESTDIR=$(DESTDIR) cmake --install build-wasm --prefix $(PREFIX); fi
 
 demo: build web
+	@scripts/need-packages.sh sound-icons
 	examples/demo.sh $(BUILD)
 
 # The page (index.html, page.js, viewer.js, viewer.wasm) and the examples'

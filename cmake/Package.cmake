@@ -23,6 +23,7 @@ set(QVG_PUBLIC_HEADERS
   toolkit/library.h
   toolkit/savestatus.h
   toolkit/input.h
+  toolkit/gamepad.h
   toolkit/sound.h
   toolkit/qvg.h
 )

@@ -23,6 +23,12 @@ function(qvg_web_package)
   file(RELATIVE_PATH toprefix ${CMAKE_INSTALL_PREFIX}/${cmakedir} ${CMAKE_INSTALL_PREFIX})
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package/QVGWebConfig.cmake @ONLY CONTENT
 "# QVG::web (the toolkit for web pages) and qvg_add_web_program, for emcmake builds.
+# The toolkit is C++, so its pages link as C++: a project of C alone gets the
+# language here (find_package at the top of its CMakeLists.txt, as usual).
+get_property(_qvgweb_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+if(NOT CXX IN_LIST _qvgweb_languages)
+  enable_language(CXX)
+endif()
 get_filename_component(_qvgweb_prefix \"\${CMAKE_CURRENT_LIST_DIR}/${toprefix}\" ABSOLUTE)
 if(NOT TARGET QVG::web)
   add_library(QVG::web STATIC IMPORTED)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game loop and the art pipeline: one palette over two pictures, both
-# brought in to it, a library packed with HOARD, and the game-loop example
-# run for two seconds of frames without a window, its last frame saved.
+# The game loop and the art pipeline: one palette over two pictures (its
+# first 16 entries the default text colours), both brought in to it, a sound,
+# a library packed with HOARD, and the game-loop example run for two seconds
+# of frames without a window, its last frame saved.
 set -euo pipefail
 : "${QVG_BIN:?}" "${QVG_SAMPLES:?}" "${QVG_OUT:?}"
 work="$QVG_OUT/gameloop"
@@ -11,10 +12,12 @@ qvg="$QVG_BIN/qvg"
 
 echo "== qvg palette: one palette for two pictures (the sprite sheet and the scene), each brought in to it"
 cp "$QVG_OUT/scene/scene.png" scene.png   # made by the library scene's step
-"$qvg" palette ART.PAL "$QVG_SAMPLES/sprites.png" scene.png
+"$qvg" palette ART.PAL "$QVG_SAMPLES/sprites.png" scene.png --reserve 16
 "$qvg" sprites "$QVG_SAMPLES/sprites.png" SHIPS.SPR --cell 16x16 --trim --palette ART.PAL
-"$qvg" block scene.png SCENE --palette ART.PAL
-cmp -s SCENE.PAL ART.PAL && echo "SHIPS.SPR and SCENE.BLK share ART.PAL"
+"$qvg" block scene.png BG --palette ART.PAL
+cmp -s BG.PAL ART.PAL && echo "SHIPS.SPR and BG.BLK share ART.PAL"
+hit=/usr/share/sounds/sound-icons/cembalo-1.wav   # Debian's sound-icons
+if [[ -f $hit ]]; then cp "$hit" HIT.WAV; else : >HIT.WAV; fi
 
 echo "== the game loop: held keys, clicks, a frame counter (here 140 frames, no window, no sound)"
 console=/usr/share/consolefonts/Uni3-Terminus16.psf.gz
@@ -24,7 +27,9 @@ else
   "$QVG_BIN/makesprites" letters.spr && "$QVG_BIN/glyphmill" letters.spr FONT.VGF >/dev/null
 fi
 rm -f GAME.LIB
-"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF >/dev/null
+[[ -s HIT.WAV ]] && sound=+HIT.WAV || sound=
+"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +BG.BLK +ART.PAL $sound >/dev/null
+"$qvg" show GAME.LIB:BG.BLK -o bg.png   # says where its colours come from: GAME.LIB:ART.PAL
 QVG_DISPLAY=none QVG_AUDIO=none "$QVG_BIN/gameloop" GAME.LIB SHIPS.SPR FONT.VGF --frames 140 --save gameloop.png
 echo "-- a missing member, reported by the program itself (the returning loads)"
 status=0

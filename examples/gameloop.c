@@ -2,7 +2,12 @@
  * held (two at once fly diagonally), a click on the saucer scores and sends it
  * elsewhere, a line of text counts the frames, the hits and the frames the
  * loop missed; a click beeps on the PC speaker, Space plays a sample; Esc
- * ends. Sprites and font come out of a library.
+ * ends. Sprites and font come out of a library, and so does what the art
+ * pipeline packs into it, when it is there: a backdrop (BG.BLK) in the
+ * pictures' shared palette (ART.PAL), and the sound of a hit (HIT.WAV).
+ *
+ * Pad 0's left stick or d-pad flies the ship too. Closing the window asks
+ * first: Y or the pad's A ends, N or B goes on, a second close ends.
  *
  *   gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]
  *
@@ -33,6 +38,14 @@ enum {
 
 static int clampto(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
+/* -1, 0 or 1: a way the keys, or pad 0's left stick or d-pad, say. */
+static int way(int lesskey, int morekey, int axis, int lesspad, int morepad) {
+    const int stick = gamepadaxis(0, axis); /* 0 within the pad's dead zone */
+    const int keys = keydown(morekey) - keydown(lesskey);
+    const int pad = (stick > 0) - (stick < 0) + gamepaddown(0, morepad) - gamepaddown(0, lesspad);
+    return clampto(keys + pad, -1, 1);
+}
+
 static int inside(int x, int y, int left, int top, const Block* block) {
     return x >= left && y >= top && x < left + blockwidth(block) && y < top + blockheight(block);
 }
@@ -51,6 +64,7 @@ int main(int argc, char** argv) {
     setlibfile(argv[1]);
     setloadfailure(LOAD_RETURNS); /* a failed load returns, with its reason */
     setwindowtitle("gameloop");
+    setwindowclose(WINDOW_CLOSE_ASKS); /* the loop sees the close and asks */
     graphicsmode(); /* before the loads: it sets the default colours */
     Palette palette = {0};
     SpriteTable sprites = {0};
@@ -77,14 +91,37 @@ int main(int argc, char** argv) {
     for (int i = 0; i < (int)sizeof blip; ++i)
         blip[i] = (uint8_t)(128 + ((i / (8 + i / 64)) % 2 ? 50 : -50) * ((int)sizeof blip - i) / (int)sizeof blip);
     int beeping = 0; /* frames the speaker has still to sound */
-    putrgb(SKY, 2, 4, 18, palette);
-    putrgb(INK, 63, 63, 50, palette);
+    /* The pipeline's output. Its palette is every picture's, so the game's
+     * own colours are the nearest of its entries, not entries overwritten. */
+    int sky = SKY, ink = INK;
+    Block* backdrop = NULL;
+    Sample hitsound = {0};
+    const int shared = libmembersize("ART.PAL") >= 0;
+    const char* failed = NULL;
+    if (shared && !loadpalette("ART.PAL", palette)) failed = "ART.PAL";
+    else if (libmembersize("BG.BLK") >= 0 && !(backdrop = loadblock("BG.BLK"))) failed = "BG.BLK";
+    else if (libmembersize("HIT.WAV") >= 0 && !loadsample("HIT.WAV", &hitsound)) failed = "HIT.WAV";
+    if (failed) {
+        textmode();
+        fprintf(stderr, "gameloop: %s: %s\n", failed, loaderror());
+        releasesprites(sprites);
+        releaseblock(backdrop);
+        heapfree(fontbytes);
+        return 1;
+    }
+    if (shared) {
+        sky = nearestcolour(palette, 2, 4, 18);
+        ink = nearestcolour(palette, 63, 63, 50);
+    } else {
+        putrgb(SKY, 2, 4, 18, palette);
+        putrgb(INK, 63, 63, 50, palette);
+    }
     setdacrange(0, 255, palette);
     texttransparency(0);
-    textforecolor(INK);
+    textforecolor((int16_t)ink);
 
     const int shipw = blockwidth(sprites[SHIP]), shiph = blockheight(sprites[SHIP]);
-    int shipx = 40, shipy = 90, saucerx = 240, saucery = 60, hits = 0;
+    int shipx = 40, shipy = 90, saucerx = 240, saucery = 60, hits = 0, asking = 0;
     const uint32_t firstretrace = retracecount();
     long frame = 0;
     char line[80];
@@ -92,8 +129,20 @@ int main(int argc, char** argv) {
      * but it is a press since the last one. */
     while (!keypressed(SCAN_ESC) && (frames == 0 || frame < frames)) {
         /* Keys held now, not key codes: Right and Up together fly up and right. */
-        shipx = clampto(shipx + SPEED * (keydown(SCAN_RIGHT) - keydown(SCAN_LEFT)), 0, SCREEN_WIDTH - shipw);
-        shipy = clampto(shipy + SPEED * (keydown(SCAN_DOWN) - keydown(SCAN_UP)), TOP, SCREEN_HEIGHT - shiph);
+        const int dx = way(SCAN_LEFT, SCAN_RIGHT, PAD_LEFTX, PAD_LEFT, PAD_RIGHT);
+        const int dy = way(SCAN_UP, SCAN_DOWN, PAD_LEFTY, PAD_UP, PAD_DOWN);
+        shipx = clampto(shipx + SPEED * dx, 0, SCREEN_WIDTH - shipw);
+        shipy = clampto(shipy + SPEED * dy, TOP, SCREEN_HEIGHT - shiph);
+        if (windowcloserequested()) {
+            if (asking) break;
+            asking = 1; /* answers given before the question do not count */
+            keypressed(SCAN_Y);
+            keypressed(SCAN_N);
+            gamepadpressed(0, PAD_A);
+            gamepadpressed(0, PAD_B);
+        }
+        if (asking && (keypressed(SCAN_Y) || gamepadpressed(0, PAD_A))) break;
+        if (asking && (keypressed(SCAN_N) || gamepadpressed(0, PAD_B))) asking = 0;
         /* Every press since the last frame counts, however short. */
         int16_t mx = 0, my = 0;
         if (mousepresses(MOUSE_LEFT, &mx, &my) > 0) {
@@ -105,15 +154,18 @@ int main(int argc, char** argv) {
         if (keypressed(SCAN_SPACE)) playsample(blip, sizeof blip, BLIP_RATE);
         if (beeping == BEEP_FRAMES && inside(mx, my, saucerx, saucery, sprites[SAUCER])) {
             ++hits;
+            if (hitsound.data) playsample(hitsound.data, hitsound.length, hitsound.rate);
             saucerx = (saucerx + 97) % (SCREEN_WIDTH - 32);
             saucery = TOP + (saucery + 53) % (SCREEN_HEIGHT - TOP - 16);
         }
 
-        clearscreen(SKY);
+        clearscreen((int16_t)sky);
+        if (backdrop) drawblock(0, TOP, backdrop, 0);
         drawblock((int16_t)saucerx, (int16_t)saucery, sprites[SAUCER], 1);
         drawblock((int16_t)shipx, (int16_t)shipy, sprites[SHIP], 1);
         const long missed = (long)(retracecount() - firstretrace) - frame;
-        snprintf(line, sizeof line, "frame %ld  hits %d  missed %ld", frame, hits, missed > 0 ? missed : 0);
+        if (asking) snprintf(line, sizeof line, "Quit the game? Y/N");
+        else snprintf(line, sizeof line, "frame %ld  hits %d  missed %ld", frame, hits, missed > 0 ? missed : 0);
         drawtext(4, 2, line, &font);
         waitretrace(); /* the frame shows here, whole */
         ++frame;
@@ -128,6 +180,8 @@ int main(int argc, char** argv) {
     }
     textmode();
     releasesprites(sprites);
+    releaseblock(backdrop);
+    releasesample(&hitsound);
     heapfree(fontbytes);
     return status;
 }

@@ -47,3 +47,17 @@ std::string palettename(std::string_view blockname) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
     return name + ".PAL";
 }
+
+std::string palettemember(std::string_view blockname, const std::vector<std::string>& members) {
+    const std::string same = uppercase(palettename(blockname));
+    std::string only;
+    int palettes = 0;
+    for (const std::string& member : members) {
+        if (member == same) return member;
+        if (member.size() > 4 && member.ends_with(".PAL") && (palettes == 0 || member != only)) {
+            only = member;
+            ++palettes;
+        }
+    }
+    return palettes == 1 ? only : std::string();
+}

@@ -51,3 +51,8 @@ MemberCheck findmemberinmemory(const std::uint8_t* bytes, std::size_t length, st
 // extension of its last component replaced by .PAL (NAME.BLK -> NAME.PAL,
 // NAME -> NAME.PAL).
 std::string palettename(std::string_view blockname);
+
+// The member a library's block is drawn in the colours of, among the
+// library's member names: palettename's, else the only member ending in .PAL;
+// empty when neither is there.
+std::string palettemember(std::string_view blockname, const std::vector<std::string>& members);

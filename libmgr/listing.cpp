@@ -2,6 +2,7 @@
 #include "libmgr/listing.h"
 
 #include "formats/listing.h"
+#include "formats/memberlookup.h"
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
 
@@ -20,5 +21,5 @@ void listmembers() {
         say(listingrule());
         say(listingtotals(members.entries.size(), libraryname, length));
     }
-    if (librarydamaged()) sayfailure("Library file is damaged: " + librarydamage() + ".");
+    if (librarydamaged()) sayfailure(damageline(librarydamage()));
 }

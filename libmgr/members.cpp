@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/library.h"
+#include "formats/memberlookup.h"
 #include "libmgr/messages.h"
 #include "libmgr/state.h"
 #include "platform/dos/dospattern.h"
@@ -202,11 +203,18 @@ void rewritewithout(const std::vector<std::size_t>& gone) {
     if (code != DOS_OK) sayfailure("Library written, but the disk did not confirm it: " + errortext(code) + ".");
 }
 
+// A name the walk did not find: in a library cut short inside its last member
+// it may lie past the cut, which is damage, not a member that is not there.
+void saymissing(const std::string& name) {
+    if (indexend(members) > librarylength) sayfailure(damageline(librarydamage()));
+    else saynothingdone(name + " does not exist in this library.");
+}
+
 // The - command on one name: its first member goes.
 void removefirstnamed(const std::string& name) {
     say("Removing file  " + name);
     std::size_t at = findmember(name);
-    if (at == NOT_FOUND) saynothingdone(name + " does not exist in this library.");
+    if (at == NOT_FOUND) saymissing(name);
     else rewritewithout({at});
 }
 
@@ -280,7 +288,7 @@ Extraction extractfirstnamed(const std::string& name, bool thenremove) {
     say("Extracting file  " + name);
     std::size_t at = findmember(name);
     if (at == NOT_FOUND) {
-        saynothingdone(name + " does not exist in this library.");
+        saymissing(name);
         return Extraction::notfound;
     }
     Extraction result = extractat(at);

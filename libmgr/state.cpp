@@ -1,5 +1,7 @@
 #include "libmgr/state.h"
 
+#include "formats/memberlookup.h"
+
 std::string libraryname;
 FileHandle libraryfile = NOFILE;
 FileId libraryid;
@@ -27,8 +29,7 @@ std::string librarydamage() {
     if (end > librarylength) {
         const IndexedMember& last = members.entries.back();
         std::uint64_t there = librarylength > last.dataposition() ? librarylength - last.dataposition() : 0;
-        return "member " + last.name + " is cut short, " + std::to_string(there) + " of " + std::to_string(last.size) +
-               " bytes are there";
+        return cutshortmessage(last.name, there, last.size);
     }
     if (end < librarylength) {
         std::string after = members.entries.empty() ? "the header" : "the last whole member, " + members.entries.back().name;

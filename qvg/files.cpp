@@ -53,7 +53,11 @@ bool locatemember(FileHandle library, const std::string& member, const std::stri
         case MemberCheck::password:
             error = password.empty() ? "the library has a password (give it with --password)" : "wrong password";
             return false;
-        case MemberCheck::cutshort: error = cutshortmessage(member, memberpresent(info, length), info.entry.size); return false;
+        case MemberCheck::cutshort:
+        case MemberCheck::lost:
+            error = damageline(cutshortmessage(info.name.empty() ? member : info.name, memberpresent(info, length),
+                                               info.entry.size));
+            return false;
     }
     place.data = info.dataposition();
     place.size = info.entry.size;
@@ -131,6 +135,18 @@ bool readmember(const OpenFile& library, const std::string& member, const std::s
         return false;
     }
     return true;
+}
+
+std::vector<std::string> membernames(const OpenFile& library) {
+    std::vector<std::string> names;
+    LibraryHeader header;
+    bool complete = false;
+    if (readlibraryheader(library.handle, header, complete) != DOS_OK) return names;
+    walkmembers(library.handle, header.seed, [&](const MemberInfo& member) {
+        names.push_back(member.name);
+        return true;
+    });
+    return names;
 }
 
 bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,

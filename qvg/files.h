@@ -33,6 +33,8 @@ bool splitmember(const std::string& operand, std::string& libraryname, std::stri
 // checked against the password as the toolkit's reader checks it.
 bool readmember(const OpenFile& library, const std::string& member, const std::string& password,
                 std::vector<std::uint8_t>& bytes, std::string& error);
+// The names of the open library's members, in the walk's order.
+std::vector<std::string> membernames(const OpenFile& library);
 // The member's bytes to out in pieces, so that memory stays flat.
 bool copymember(const std::string& library, const std::string& member, const std::string& password, std::FILE* out,
                 std::string& error);

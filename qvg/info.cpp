@@ -1,4 +1,5 @@
 // qvg info: what a file is, its facts and its damage.
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/listing.h"
@@ -15,13 +16,15 @@ int run(const Args& arguments) {
     for (const std::string& operand : args.operands) {
         Input input;
         if (!loadinput("info", operand, args, input)) {
-            status = 1;
+            status = std::max(status, input.failure());
             continue;
         }
         if (args.operands.size() > 1) std::printf("%s:\n", printable(operand).c_str());
         for (const std::string& line : describefile(input.bytes.data(), input.bytes.size(), input.kind, operand,
-                                                        args.value("--password")))
+                                                        args.value("--password"))) {
             std::printf("%s\n", printable(line).c_str());
+            if (line.starts_with("damaged:")) status = 2;
+        }
     }
     return status;
 }
@@ -34,11 +37,14 @@ const Subcommand INFO_COMMAND = {
     "usage: qvg info FILE... [--as KIND] [--password P]\n"
     "\n"
     "Prints what each FILE is and its facts, one per line: a sprite file's slots\n"
-    "in use and their sizes, a font's glyph sizes and byte size, a block's or a\n"
+    "in use and their sizes, a font's glyph sizes and byte size, a palette's 256\n"
+    "entries (6-bit values and the colour they show), a block's or a\n"
     "CEL picture's size, a library's members as HOARD lists them, a sound file's\n"
     "(.VOC, .WAV) format, rate and duration; then anything\n"
     "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER. A\n"
-    "protected library's members are listed only with its password.\n"
+    "protected library's members are listed only with its password. The exit\n"
+    "status is 0, 1 when a FILE cannot be read, 2 when one is damaged (a library\n"
+    "cut short is still named a library).\n"
     "\n"
     "Options:\n"
     "  --as KIND     take FILE as KIND: sprites, font, block, palette, cel, library,\n"

@@ -1,28 +1,60 @@
 #include "qvg/input.h"
 
 #include "qvg/cli.h"
+#include "formats/librarymemory.h"
+#include "formats/memberlookup.h"
 #include "qvg/files.h"
 
 namespace {
 
-// The palette of a block: --palette, else NAME.PAL beside the file (or in the
-// same library), else none (the default colours).
-bool loadpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
+// A palette named as a file or as LIB:MEMBER.
+bool readpalettefile(const std::string& name, const std::string& password, std::vector<std::uint8_t>& bytes,
+                     std::string& where, std::string& error) {
+    std::string library, member;
+    OpenFile file;
+    where = name;
+    if (splitmember(name, library, member, file)) {
+        where = library;
+        return readmember(file, member, password, bytes, error);
+    }
+    return readwhole(name, bytes, error);
+}
+
+// The library's palette for its block member: NAME.PAL, else its only .PAL member.
+void memberpalette(const OpenFile& library, const std::string& password, Input& input) {
     std::string error;
+    const std::string name = palettemember(input.member, membernames(library));
+    if (name.empty() || !readmember(library, name, password, input.palette, error)) {
+        input.palette.clear();
+        return;
+    }
+    input.palettefrom = input.library + ":" + name;
+}
+
+// The palette of a block: --palette (a file or LIB:MEMBER), else NAME.PAL
+// beside the file (or in the same library, else the library's only .PAL
+// member), else none (the default colours).
+bool blockpalette(const char* subcommand, const ParsedArgs& args, const OpenFile& library, Input& input) {
+    std::string error;
+    const std::string password = args.value("--password");
     if (args.has("--palette")) {
-        const std::string name = args.value("--palette");
-        if (!readwhole(name, input.palette, error)) return refuse(failfile(subcommand, name, error));
+        std::string where;
+        if (!readpalettefile(args.value("--palette"), password, input.palette, where, error)) {
+            input.damaged = tellsdamage(error);
+            return refuse(failfile(subcommand, where, error));
+        }
+        input.palettefrom = args.value("--palette");
         return true;
     }
     if (input.library.empty()) {
         const std::string beside = palettebeside(input.name);
         if (!beside.empty() && !readwhole(beside, input.palette, error))
             return refuse(failfile(subcommand, beside, error));
+        input.palettefrom = beside;
         return true;
     }
     // A missing palette member is no error: the block is shown in the default colours.
-    if (!readmember(library, palettename(input.member), args.value("--password"), input.palette, error))
-        input.palette.clear();
+    memberpalette(library, password, input);
     return true;
 }
 
@@ -37,12 +69,14 @@ bool loadinput(const char* subcommand, const std::string& operand, const ParsedA
                                     " (sprites, font, block, palette, cel or library)"));
     OpenFile library;  // open once, for the member and its palette
     if (splitmember(operand, input.library, input.member, library)) {
-        if (!readmember(library, input.member, args.value("--password"), input.bytes, error))
+        if (!readmember(library, input.member, args.value("--password"), input.bytes, error)) {
+            input.damaged = tellsdamage(error);
             return refuse(failfile(subcommand, input.library, error));
+        }
     } else if (!readwhole(operand, input.bytes, error)) {
         return refuse(failfile(subcommand, operand, error));
     }
     if (input.kind == FileKind::unknown) input.kind = detectkind(input.bytes.data(), input.bytes.size());
-    if (input.kind == FileKind::block) return loadpalette(subcommand, args, library, input);
+    if (input.kind == FileKind::block) return blockpalette(subcommand, args, library, input);
     return true;
 }

@@ -15,6 +15,11 @@ struct Input {
     std::vector<std::uint8_t> bytes;
     FileKind kind = FileKind::unknown;  // forced by --as or detected
     std::vector<std::uint8_t> palette;  // for a block: --palette, the .PAL beside it, or empty
+    std::string palettefrom;            // where palette came from, or empty for the default colours
+    bool damaged = false;               // the load failed on a damaged library
+
+    // The exit status of a load that failed: 2 for damage, else 1.
+    int failure() const { return damaged ? 2 : 1; }
 };
 
 // Reads the operand, --as, --password and --palette. False after the error

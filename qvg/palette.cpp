@@ -9,9 +9,12 @@ constexpr char NAME[] = "palette";
 
 int run(const Args& arguments) {
     ParsedArgs args;
-    if (!parseoptions(NAME, arguments, {{"--key"}, {}}, args)) return 1;
+    if (!parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args)) return 1;
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
+    int reserve = 0;
+    if (args.has("--reserve") && !parsenumber(args.value("--reserve"), 0, 255, reserve))
+        return fail(NAME, "--reserve must be a whole number from 0 to 255");
     Palette unused{};
     ColourOptions colours;
     if (!colouroptions(NAME, args, unused, colours)) return 1;
@@ -23,7 +26,7 @@ int run(const Args& arguments) {
     }
     Palette palette{};
     std::string error;
-    if (!sharedpalette(pictures, palette, error)) return fail(NAME, error);
+    if (!sharedpalette(pictures, palette, error, reserve)) return fail(NAME, error);
     return saveoutputs(NAME, {{out, std::vector<std::uint8_t>(palette.begin(), palette.end())}});
 }
 
@@ -32,7 +35,7 @@ int run(const Args& arguments) {
 const Subcommand PALETTE_COMMAND = {
     NAME,
     "choose one palette file for several PNG pictures",
-    "usage: qvg palette OUT.PAL PICTURE.png... [--key RRGGBB]\n"
+    "usage: qvg palette OUT.PAL PICTURE.png... [--key RRGGBB] [--reserve N]\n"
     "\n"
     "Writes OUT.PAL (768 bytes of 6-bit red, green, blue): one palette for all\n"
     "the pictures, so that each comes in with qvg block, cel or sprites\n"
@@ -44,6 +47,10 @@ const Subcommand PALETTE_COMMAND = {
     "picture counting as much as any other, however large.\n"
     "\n"
     "Options:\n"
-    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n",
+    "  --key RRGGBB         pixels of this colour (hexadecimal) are transparent\n"
+    "  --reserve N          keep colours 0 to N-1 as the default mode 13h palette\n"
+    "                       has them (16: the sixteen text colours at their usual\n"
+    "                       places) and choose only the rest; the pictures' colours\n"
+    "                       that are among them take no entry of their own\n",
     run,
 };

@@ -8,6 +8,7 @@ bool pictureof(const char* subcommand, const std::string& operand, const ParsedA
     if (args.has("--scale") && !parsenumber(args.value("--scale"), 1, MAX_SCALE, scale))
         return refuse(fail(subcommand, "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE)));
     if (!loadinput(subcommand, operand, args, input)) return false;
+
     RenderRequest request;
     request.bytes = input.bytes.data();
     request.length = input.bytes.size();

@@ -33,7 +33,7 @@ int run(const Args& arguments) {
     if (args.operands.size() != 1) return fail("view", "give one FILE (see qvg help view)");
     Picture picture;
     Input input;
-    if (!pictureof("view", args.operands[0], args, input, picture)) return 1;
+    if (!pictureof("view", args.operands[0], args, input, picture)) return input.failure();
     graphicsmode();
     if (!windowisopen()) {
         textmode();

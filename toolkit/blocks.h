@@ -12,7 +12,8 @@
 #include "toolkit/savestatus.h"
 
 // A Block is its bytes: width (LE16), height (LE16), then the pixels. A Block*
-// points at the first byte of one heap allocation made by newblock.
+// points at the first byte of one heap allocation made by newblock or
+// loadblock (a block file, loose or out of the library).
 typedef uint8_t Block;
 
 // The caller's sprite table: one Block pointer per slot. Slot 0 is never used;
@@ -52,6 +53,15 @@ uint16_t blockheight(const Block* block);
 // The file's palette is stored in palette and sent to the DAC at once.
 int loadspritefile(uint8_t* palette, const char* filename, Block** table);
 void releasesprites(Block** table);
+
+// A block file (4-byte size, then the pixels, as TILESNAP writes it) as a new
+// block, freed with releaseblock; with a library set, its member of that name,
+// as loadspritefile reads one. Null when nothing was loaded: a loose file that
+// cannot be opened (LOAD_NO_FILE), data that is no block of 1..320 x 1..200
+// pixels or holds more bytes than its pixels (LOAD_NOT_BLOCK), or fewer
+// (LOAD_CUT_SHORT); a member that cannot be had ends the program, or in
+// LOAD_RETURNS mode gives null. loaderrorcode and loaderror tell why.
+Block* loadblock(const char* name);
 
 // Writes palette and the slots of table whose flag is 1 as a sprite file that
 // loadspritefile reads back identically (colour values above 63 are stored as

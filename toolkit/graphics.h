@@ -47,6 +47,15 @@ void putrgb(int16_t index, int16_t red, int16_t green, int16_t blue, uint8_t* pa
 // DAC registers first..last from or to the start of table (3 bytes each).
 void setdacrange(int16_t first, int16_t last, const uint8_t* table);
 void getdacrange(int16_t first, int16_t last, uint8_t* table);
+// A palette file (768 bytes of red, green, blue, each 0..63) into palette:
+// 1 when loaded, 0 with palette unchanged when not (the reasons and the
+// library as loadblock in blocks.h has them, LOAD_NOT_PALETTE for data that is
+// no palette). It is not sent to the DAC: setdacrange(0, 255, palette) does.
+int loadpalette(const char* name, uint8_t* palette);
+// The entry of palette, 1..255, nearest to the DAC values r, g, b (0..63) by
+// squared distance; ties go to the lower index. Entry 0 is left out: it is
+// transparent in blocks drawn in mode 1.
+int nearestcolour(const uint8_t* palette, int r, int g, int b);
 // Returns just after a vertical retrace ends (the current one, if in one).
 void waitretrace(void);
 // Retrace periods (1/70 s) begun since graphicsmode: a loop that sees it rise
@@ -93,4 +102,6 @@ QVG_END_C
 inline void putrgb(int16_t index, int16_t red, int16_t green, int16_t blue, Palette& palette) {
     putrgb(index, red, green, blue, palette.data());
 }
+inline int loadpalette(const char* name, Palette& palette) { return loadpalette(name, palette.data()); }
+inline int nearestcolour(const Palette& palette, int r, int g, int b) { return nearestcolour(palette.data(), r, g, b); }
 #endif

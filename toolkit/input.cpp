@@ -1,5 +1,6 @@
 #include "toolkit/input.h"
 
+#include "platform/pc/closerequest.h"
 #include "platform/pc/mousebuttons.h"
 #include "platform/pc/window.h"
 
@@ -27,4 +28,13 @@ int mousereleases(int button, int16_t* x, int16_t* y) {
 int mousewheel(void) {
     windowshow(SHOW_AT_POLL);
     return mousewheeltake();
+}
+
+static_assert(KEY_WINDOWCLOSE == qvg::platform::CLOSE_REQUEST_KEY);
+
+void setwindowclose(int mode) { qvg::platform::closeasks(mode == WINDOW_CLOSE_ASKS); }
+
+int windowcloserequested(void) {
+    windowshow(SHOW_AT_POLL);
+    return qvg::platform::closetakerequests();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard and the mouse. Keys are the 16-bit codes of the PC BIOS
+// The keyboard, the mouse and the window's close button. Keys are the 16-bit codes of the PC BIOS
 // (interrupt 16h function 00h): scan code in the high byte, ASCII in the low
 // byte, ASCII 0 for extended keys such as the arrows and F1 to F10. They come
 // from the window while one is open, else from the terminal (standard input),
@@ -30,6 +30,7 @@ enum {
     KEY_DELETE = 0x5300,
     KEY_F1 = 0x3B00,  // F2 to F10 follow: KEY_F1 + (n - 1) * 0x100
     KEY_F10 = 0x4400,
+    KEY_WINDOWCLOSE = 0xFF00,  // no key: the window's close, with WINDOW_CLOSE_ASKS (below)
 };
 
 // Waits for a key, without using the processor, and takes it. With no window
@@ -60,5 +61,23 @@ int mousepresses(int button, int16_t* x, int16_t* y);
 int mousereleases(int button, int16_t* x, int16_t* y);
 // Steps the wheel turned since the last call: positive away from the user.
 int mousewheel(void);
+
+// --- The window's close button (or the window manager's close). With
+// WINDOW_CLOSE_ENDS, the default, closing ends the program as Ctrl-C does:
+// exit routines run, exit status 255. With WINDOW_CLOSE_ASKS the program sees
+// each close instead and decides: windowcloserequested gives the closes since
+// its last call, as keypressed counts a key, and each close is also the key
+// code KEY_WINDOWCLOSE in the buffer, for a program waiting in readkey. Each
+// close is seen once, whichever way comes first: windowcloserequested takes
+// the waiting KEY_WINDOWCLOSE codes out of the buffer, and a KEY_WINDOWCLOSE
+// that readkey gives is no longer counted. A second close while one is still
+// unseen ends the program as WINDOW_CLOSE_ENDS does, so that a program that
+// never looks can still be closed. Without a window nothing is ever closed.
+// On a web page there is no close to answer: leaving the page (closing its
+// tab, going elsewhere) ends the program there and then, without its exit
+// routines; what it wrote lives only in the page's memory.
+enum { WINDOW_CLOSE_ENDS = 0, WINDOW_CLOSE_ASKS = 1 };
+void setwindowclose(int mode);
+int windowcloserequested(void);
 
 QVG_END_C

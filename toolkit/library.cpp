@@ -48,8 +48,7 @@ int checkmemberwhole(const char* name) {
     member.entryposition = libmemberposition - MEMBER_ENTRY_BYTES;
     member.entry.size = libmemberlength;
     if (member.nextposition() <= length) return LOAD_OK;
-    return loadfails(LOAD_CUT_SHORT, cutshortmessage(nameof(name), memberpresent(member, length), libmemberlength) +
-                                         " in library file " + nameof(libfilename));
+    return loadfails(LOAD_CUT_SHORT, damageline(cutshortmessage(nameof(name), memberpresent(member, length), libmemberlength)));
 }
 
 }  // namespace
@@ -102,6 +101,10 @@ bool findlibmember(const char* name) {
         fileseek(libstream, libmemberposition);
     } else if (check == MemberCheck::readerror) {
         libraryreadfails();
+    } else if (std::uint64_t length = 0; filelength(libstream, length) == DOS_OK &&
+                                         checkmissingmember(member, length) == MemberCheck::lost) {
+        // The member may lie past the cut of a damaged library.
+        loadfails(LOAD_CUT_SHORT, damageline(cutshortmessage(member.name, memberpresent(member, length), member.entry.size)));
     } else {
         loadfails(LOAD_NO_MEMBER, "File not found in library: " + nameof(name));
     }
@@ -153,7 +156,10 @@ int openlibmember(const char* name) {
         loadbegins();
         code = LOAD_OK;
         if (!findlibmember(name))
-            code = loadfailsfatally(loaderrorcode(), loaderror(), "File not found in library: " + nameof(name), true);
+            code = loadfailsfatally(loaderrorcode(), loaderror(),
+                                    loaderrorcode() == LOAD_CUT_SHORT ? std::string(loaderror())
+                                                                      : "File not found in library: " + nameof(name),
+                                    true);
         else if (!checklibpassword())
             code = loadfailsfatally(LOAD_BAD_PASSWORD, loaderror(), "Incorrect password", true);
         else if (returns)

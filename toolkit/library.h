@@ -3,7 +3,8 @@
 //
 // The program names the library once with setlibfile and gives its password
 // with setlibpassword; lib2buf then loads a member into a new buffer, and
-// loadspritefile reads its sprite file out of a member. Every load is
+// loadspritefile, loadblock, loadpalette and loadsample read their files out
+// of members. Every load is
 // self-contained: open the library, read its header, find the member, check
 // the password, read, close. Failures are fatal by default: text mode, a
 // message on the standard output, exit status 1. After
@@ -37,8 +38,11 @@ enum {
     LOAD_NO_MEMORY = 5,     // less memory free than the load needs
     LOAD_READ_ERROR = 6,    // the library could not be read
     LOAD_TOO_LARGE = 7,     // lib2buf: a member over LIB2BUF_MAX_BYTES
-    LOAD_NO_FILE = 8,       // loadspritefile: the loose file cannot be opened
-    LOAD_NOT_SPRITES = 9    // loadspritefile: the data lacks the sprite file's magic
+    LOAD_NO_FILE = 8,       // a loose file that cannot be opened (no library set)
+    LOAD_NOT_SPRITES = 9,   // loadspritefile: the data lacks the sprite file's magic
+    LOAD_NOT_BLOCK = 10,    // loadblock: the data is no block of 1..320 x 1..200 pixels
+    LOAD_NOT_PALETTE = 11,  // loadpalette: the data is no 768 bytes of values 0..63
+    LOAD_NOT_SOUND = 12     // loadsample: the data is no sound the mixer plays
 };
 
 QVG_BEGIN_C

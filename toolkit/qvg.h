@@ -3,6 +3,7 @@
 #include "platform/dos/heap.h"
 #include "platform/pc/keyboard.h"
 #include "toolkit/blocks.h"
+#include "toolkit/gamepad.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/library.h"

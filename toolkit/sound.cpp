@@ -10,6 +10,14 @@
 #include "platform/dos/heap.h"
 #include "platform/pc/audio.h"
 #include "platform/pc/mixer.h"
+#include "toolkit/library.h"
+#include "toolkit/loadfailure.h"
+#include "toolkit/loadsource.h"
+
+using qvg::toolkit::LoadSource;
+using qvg::toolkit::closeloadsource;
+using qvg::toolkit::openloadsource;
+using qvg::toolkit::readloadsource;
 
 static_assert(SAMPLE_VOICES == MIXER_VOICES);
 static_assert(SAMPLE_MIN_RATE == SOUND_MIN_RATE && SAMPLE_MAX_RATE == SOUND_MAX_RATE);
@@ -65,26 +73,31 @@ bool loadsample(const char* filename, Sample* sample) {
     if (!sample) return fail(sample, "no sample to read into");
     if (!filename) return fail(sample, "no file named");
     const std::string name = filename;
-    FileHandle handle = NOFILE;
-    if (fileopen(name, OpenMode::read, handle) != DOS_OK) return fail(sample, name + ": cannot be opened");
-    std::uint64_t length = 0;
-    std::uint32_t got = 0;
+    // Out of the library when one is set, as loadspritefile reads it: a member
+    // that cannot be had ends the program, unless loads return.
+    LoadSource source;
+    if (openloadsource(filename, "sound", source) != LOAD_OK)
+        return fail(sample, loaderrorcode() == LOAD_NO_FILE ? name + ": cannot be opened" : std::string(loaderror()));
     std::uint8_t* bytes = nullptr;
-    const bool sized = filelength(handle, length) == DOS_OK;
-    if (sized && length == 0) {
-        fileclose(handle);
-        return fail(sample, name + ": empty file");
+    bool read = false;
+    if (source.size == 0) {
+        loadfails(LOAD_NOT_SOUND, name + ": empty file");
+    } else if (source.present < source.size) {
+        // Memory only for what is there: a member cut short is refused before it.
+        loadfails(LOAD_CUT_SHORT, "The sound file is cut short: " + name);
+    } else if (source.size > 0xFFFFFFFFu || !(bytes = static_cast<std::uint8_t*>(heapalloc(static_cast<std::uint32_t>(source.size))))) {
+        loadfails(LOAD_NO_MEMORY, name + ": not enough memory for " + std::to_string(source.size) + " bytes");
+    } else {
+        read = readloadsource(source, bytes, static_cast<std::uint32_t>(source.size), "sound", filename);
     }
-    bool read = sized && length <= 0xFFFFFFFFu &&
-                (bytes = static_cast<std::uint8_t*>(heapalloc(static_cast<std::uint32_t>(length)))) != nullptr &&
-                fileread(handle, bytes, static_cast<std::uint32_t>(length), got) == DOS_OK && got == length;
-    fileclose(handle);
+    closeloadsource(source);
     if (!read) {
         heapfree(bytes);
-        return fail(sample, name + ": cannot be read whole");
+        return fail(sample, loaderrorcode() == LOAD_CUT_SHORT ? name + ": cannot be read whole" : std::string(loaderror()));
     }
-    if (!readsample(bytes, got, sample)) {
+    if (!readsample(bytes, static_cast<std::uint32_t>(source.size), sample)) {
         heapfree(bytes);
+        loadfails(LOAD_NOT_SOUND, name + ": " + lasterror);
         return fail(sample, name + ": " + lasterror);
     }
     if (sample->buffer) heapfree(bytes);  // converted: the file's bytes are done with

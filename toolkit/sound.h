@@ -47,7 +47,10 @@ typedef struct Sample {
 // with the sample empty and sampleerror saying why, for anything else.
 bool readsample(const uint8_t* bytes, uint32_t size, Sample* sample);
 // Reads the named file whole and then as readsample; its bytes are the
-// sample's buffer.
+// sample's buffer. With a library set (toolkit/library.h) the file is its
+// member of that name, of any size, read as loadspritefile reads its member:
+// a member that cannot be had ends the program, or in LOAD_RETURNS mode gives
+// false; loaderrorcode says why (LOAD_NOT_SOUND for data that is no sound).
 bool loadsample(const char* filename, Sample* sample);
 // Why the last readsample or loadsample failed ("" after one succeeded).
 const char* sampleerror(void);

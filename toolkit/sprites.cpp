@@ -8,7 +8,12 @@
 #include "toolkit/graphics.h"
 #include "toolkit/library.h"
 #include "toolkit/loadfailure.h"
+#include "toolkit/loadsource.h"
 #include "toolkit/spritesource.h"
+
+using qvg::toolkit::LoadSource;
+using qvg::toolkit::closeloadsource;
+using qvg::toolkit::openloadsource;
 
 std::uint16_t spriteinuse[SPRITE_SLOTS] = {};
 std::int16_t spritecount = 0;
@@ -68,25 +73,12 @@ bool loadspritesfrom(SpriteSource& source, std::uint8_t* palette, Block** table)
 }
 
 int loadspritefile(std::uint8_t* palette, const char* filename, Block** table) {
-    loadbegins();
-    bool loaded = false;
-    if (filename && getlibfile()) {
-        // Out of the library: ends the program when the member cannot be had,
-        // unless loads return.
-        if (openlibmember(filename) != LOAD_OK) return 0;
-        SpriteSource member = spritesource(libstream, libmemberlength);
-        loaded = loadspritesfrom(member, palette, table);
-        closelibstream();
-    } else {
-        FileHandle handle = NOFILE;
-        if (!filename || fileopen(filename, OpenMode::read, handle) != DOS_OK) {
-            loadfails(LOAD_NO_FILE, std::string("Cannot open sprite file: ") + (filename ? filename : ""));
-            return 0;
-        }
-        SpriteSource source = spritesource(handle);
-        loaded = loadspritesfrom(source, palette, table);
-        fileclose(handle);
-    }
+    // Out of the library when one is set: a member that cannot be had ends
+    // the program, unless loads return.
+    LoadSource source;
+    if (openloadsource(filename, "sprite", source) != LOAD_OK) return 0;
+    const bool loaded = loadspritesfrom(source.bytes, palette, table);
+    closeloadsource(source);
     if (!loaded && loaderrorcode() == LOAD_OK)
         loadfails(LOAD_NOT_SPRITES, std::string("Not a sprite file: ") + filename);
     return loaded ? 1 : 0;

@@ -8,7 +8,11 @@ namespace {
 // Up to want bytes (at most what is left) from the file or the memory.
 int pull(SpriteSource& source, std::uint8_t* out, std::uint32_t want, std::uint32_t& got) {
     got = 0;
-    if (source.memory == nullptr) return fileread(source.handle, out, want, got);
+    if (source.memory == nullptr) {
+        const int code = fileread(source.handle, out, want, got);
+        if (code != DOS_OK) source.failed = true;
+        return code;
+    }
     got = static_cast<std::uint32_t>(std::min<std::uint64_t>(want, source.left));
     std::memcpy(out, source.memory, got);
     source.memory += got;

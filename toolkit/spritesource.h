@@ -16,6 +16,7 @@ struct SpriteSource {
     std::uint64_t left = std::numeric_limits<std::uint64_t>::max();  // bytes it may still give
     std::uint32_t at = 0;       // next unread byte of buffer
     std::uint32_t filled = 0;   // bytes held in buffer
+    bool failed = false;        // a read of the file failed (not its end)
     std::uint8_t buffer[4096];
 };
 

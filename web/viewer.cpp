@@ -125,13 +125,16 @@ VIEWER_EXPORT int vieweropenmember(int index) {
     }
     shown.request.kind = shown.kind;
     // A block member takes its colours from the member of the same name with
-    // .PAL, found as qvg show finds it; without a whole one, the default colours.
+    // .PAL, else the library's only .PAL member, found as qvg show finds it;
+    // without a whole one, the default colours.
     MemberInfo colours;
     int code = 0;
+    std::vector<std::string> names;
+    for (const LibraryMember& member : shown.library.members) names.push_back(member.name);
     if (shown.kind == FileKind::block &&
         lookupmember(listedmembers(shown.library), shown.library.header, shown.bytes.size(),
-                     palettename(shown.library.members[static_cast<std::size_t>(index)].name), shown.password, colours,
-                     code) == MemberCheck::found) {
+                     palettemember(shown.library.members[static_cast<std::size_t>(index)].name, names), shown.password,
+                     colours, code) == MemberCheck::found) {
         shown.request.palette = shown.bytes.data() + colours.dataposition();
         shown.request.palettelength = colours.entry.size;
     }

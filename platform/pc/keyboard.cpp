@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/pc/clock.h"
+#include "platform/pc/closerequest.h"
 #include "platform/pc/keybuffer.h"
 #include "platform/pc/keystate.h"
 #include "platform/pc/terminalinput.h"
@@ -87,7 +88,10 @@ bool keywaiting(void) {
 uint16_t keyboardread(void) {
     uint16_t code = 0;
     for (;;) {
-        if (keybuffertake(&code)) return code;
+        if (keybuffertake(&code)) {
+            if (code == qvg::platform::CLOSE_REQUEST_KEY) qvg::platform::closekeytaken();
+            return code;
+        }
         if (windowisopen()) {
             windowshow(SHOW_NEXT_FRAME);
             windowwait();

@@ -24,3 +24,12 @@ int keybuffertake(uint16_t* code) {
 }
 
 int keybufferwaiting(void) { return held > 0; }
+
+void keybufferdrop(uint16_t code) {
+    int kept = 0;
+    for (int i = 0; i < held; ++i) {
+        const uint16_t key = keys[(head + i) % KEYBUFFER_KEYS];
+        if (key != code) keys[(head + kept++) % KEYBUFFER_KEYS] = key;
+    }
+    held = kept;
+}

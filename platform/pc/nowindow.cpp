@@ -1,5 +1,6 @@
 // The host without a window (the browser viewer, where the page shows the
 // pictures): every window call is answered as when no window could open.
+#include "platform/pc/padstate.h"
 #include "platform/pc/window.h"
 
 void windowsetdefault(int) {}
@@ -24,3 +25,5 @@ void windowmouse(int16_t* x, int16_t* y, int16_t* buttons) {
 
 void windowpointer(int) {}
 void windowsaved(const char*) {}
+
+void qvg::platform::padlook() {}  // no pads either

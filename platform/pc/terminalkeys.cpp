@@ -63,6 +63,7 @@ uint16_t finalkey(uint8_t final, int number, int state) {
 size_t csi(const uint8_t* bytes, size_t count, uint16_t* code) {
     if (count > 2 && bytes[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A..E
         if (count < 4) return 0;
+        if (bytes[3] == ESC) return 3;  // cut off by the next key's Esc: dropped
         *code = bytes[3] >= 'A' && bytes[3] <= 'E' ? keycode(SCAN_F1 + bytes[3] - 'A', 0) : 0;
         return 4;
     }
@@ -106,6 +107,13 @@ uint16_t ss3(uint8_t final) {
     }
 }
 
+size_t ss3at(const uint8_t* bytes, size_t count, uint16_t* code) {
+    if (count < 3) return 0;
+    if (bytes[2] == ESC) return 2;  // cut off by the next key's Esc: dropped
+    *code = ss3(bytes[2]);
+    return 3;
+}
+
 uint16_t plainbyte(uint8_t b) {
     if (b == 0x7F || b == 0x08) return 0x0E08;  // what terminals send for Backspace
     if (b >= 0x80) return 0;
@@ -128,7 +136,7 @@ size_t terminalkey(const uint8_t* bytes, size_t count, int nomore, uint16_t* cod
     }
     const uint8_t next = bytes[1];
     if (next == '[' || next == 'O') {
-        const size_t taken = next == '[' ? csi(bytes, count, code) : (count > 2 ? (*code = ss3(bytes[2]), 3) : 0);
+        const size_t taken = next == '[' ? csi(bytes, count, code) : ss3at(bytes, count, code);
         if (taken != 0 || !nomore) return taken;
         *code = 0x011B;  // an unfinished sequence at the very end: the Esc key, then the rest
         return 1;

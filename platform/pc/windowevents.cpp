@@ -1,7 +1,8 @@
-// The window's events: closing, exposing and resizing, keys and the mouse.
-#include <cstdlib>
-
+// The window's events: closing, exposing and resizing, keys, the mouse and
+// the pads.
+#include "platform/pc/closerequest.h"
 #include "platform/pc/keystate.h"
+#include "platform/pc/sdlpads.h"
 #include "platform/pc/window.h"
 #include "platform/pc/windowsdl.h"
 
@@ -12,7 +13,8 @@ namespace {
 void windowevent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            std::exit(WINDOW_CLOSED_STATUS);
+            qvg::platform::closerequested();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (hasframe()) renderframe();  // the frame last shown, never a newer drawing
@@ -27,8 +29,9 @@ void windowevent(const SDL_WindowEvent& event) {
 
 void handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            std::exit(WINDOW_CLOSED_STATUS);
+        case SDL_QUIT:  // from the system, not the last window's close (see openwindow)
+            qvg::platform::closerequested();
+            break;
         case SDL_WINDOWEVENT:
             windowevent(event.window);
             break;
@@ -42,6 +45,7 @@ void handle(const SDL_Event& event) {
             mouseevent(event);
             break;
         default:
+            qvg::platform::sdlpadevent(event);
             break;
     }
 }

@@ -1,8 +1,9 @@
 // The page around a toolkit program built by qvg_add_web_program: the canvas
 // that shows the surface, the keys and the mouse as events the program takes
-// (platform/web/webwindow.cpp), its output, files chosen or dropped into its
-// folder, pictures it saves offered as downloads, and its end or trap said on
-// the page. Runs before the program's module starts (--pre-js).
+// (platform/web/webwindow.cpp), the pads it reads (platform/web/webpads.cpp),
+// its output, files chosen or dropped into its folder, pictures it saves
+// offered as downloads, and its end or trap said on the page. Runs before the
+// program's module starts (--pre-js).
 (function () {
   const WIDTH = 320, HEIGHT = 200;
   const params = new URLSearchParams(location.search);
@@ -106,6 +107,34 @@
     if (!event) return 0;
     for (let i = 0; i < 3; ++i) heap32[(fields >> 2) + i] = event[i + 1] || 0;
     return event[0];
+  };
+
+  // The Gamepad API's pads by index, in the toolkit's order: buttons A, B, X,
+  // Y, Back, Guide, Start, the sticks pressed, the shoulders, the d-pad (the
+  // standard mapping's numbers below); axes the sticks, then the triggers.
+  const PAD_BUTTONS = [0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5, 12, 13, 14, 15];
+  const PAD_FIELDS = 8;
+  const stick = (v) => Math.max(-32768, Math.min(32767, Math.round((v || 0) * (v < 0 ? 32768 : 32767))));
+  page.pads = (heap32, fields, count) => {
+    let pads = [];
+    try {
+      pads = (navigator.getGamepads && navigator.getGamepads()) || [];
+    } catch (e) {
+      // A page the browser gives no pads (not from https or localhost): none.
+    }
+    for (let slot = 0; slot < count; ++slot) {
+      const at = (fields >> 2) + slot * PAD_FIELDS;
+      heap32.fill(0, at, at + PAD_FIELDS);
+      let pad = null;
+      for (const p of pads || []) if (p && p.connected && p.index === slot) pad = p;
+      if (!pad) continue;
+      const button = (n) => pad.buttons[n] || { pressed: false, value: 0 };
+      heap32[at] = 1;
+      PAD_BUTTONS.forEach((n, i) => { if (button(n).pressed) heap32[at + 1] |= 1 << i; });
+      for (let i = 0; i < 4; ++i) heap32[at + 2 + i] = stick(pad.axes[i]);
+      heap32[at + 6] = stick(button(6).value);
+      heap32[at + 7] = stick(button(7).value);
+    }
   };
 
   page.mouse = () => page.mousey << 12 | page.mousex << 3 | page.buttons;

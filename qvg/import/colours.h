@@ -23,6 +23,8 @@ constexpr std::uint8_t sixbit(int value) { return static_cast<std::uint8_t>((val
 // A colour's 6-bit red, green and blue as one number (18 bits), and back into
 // a palette entry.
 inline int sixbitkey(const std::uint8_t* rgb) { return (sixbit(rgb[0]) << 12) | (sixbit(rgb[1]) << 6) | sixbit(rgb[2]); }
+// The same key of a colour already in 6 bits.
+inline int sixbitkey6(const std::uint8_t* rgb) { return (rgb[0] << 12) | (rgb[1] << 6) | rgb[2]; }
 inline void setsixbit(Palette& palette, int entry, int key) {
     palette[3 * entry] = static_cast<std::uint8_t>(key >> 12);
     palette[3 * entry + 1] = static_cast<std::uint8_t>((key >> 6) & 63);

@@ -13,7 +13,7 @@ bool loadpng(const char* subcommand, const std::string& name, PngPicture& png) {
     return true;
 }
 
-bool loadpalette(const char* subcommand, const std::string& name, Palette& palette) {
+bool readpalettearg(const char* subcommand, const std::string& name, Palette& palette) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!readwhole(name, bytes, error)) return refuse(failfile(subcommand, name, error));
@@ -32,7 +32,7 @@ bool colouroptions(const char* subcommand, const ParsedArgs& args, Palette& pale
                                            args.value("--key")));
     options.keyed = args.has("--key");
     if (!args.has("--palette")) return true;
-    if (!loadpalette(subcommand, args.value("--palette"), palette)) return false;
+    if (!readpalettearg(subcommand, args.value("--palette"), palette)) return false;
     options.palette = &palette;
     return true;
 }

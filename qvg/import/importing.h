@@ -25,7 +25,7 @@ bool loadpng(const char* subcommand, const std::string& name, PngPicture& png);
 // --palette FILE.pal, --key RRGGBB and --dither into options; palette holds the colours.
 bool colouroptions(const char* subcommand, const ParsedArgs& args, Palette& palette, ColourOptions& options);
 // A palette file: exactly 768 bytes.
-bool loadpalette(const char* subcommand, const std::string& name, Palette& palette);
+bool readpalettearg(const char* subcommand, const std::string& name, Palette& palette);
 
 // The PNG named, as indices by the colour options in args: at most maxwidth x
 // maxheight pixels when those are not 0. png keeps what was read (its text chunks).

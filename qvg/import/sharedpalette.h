@@ -13,4 +13,7 @@
 // otherwise libimagequant's choice over one histogram of all the pictures,
 // each picture weighing the same however many pixels it has. False, with
 // problem set, when no picture has an opaque pixel or the quantiser fails.
-bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem);
+// reserve N (0..255) keeps entries 0..N-1 as the default mode 13h palette
+// has them and chooses entries N..255 (1..255 when N is 0) around them.
+bool sharedpalette(const std::vector<std::vector<std::uint8_t>>& pictures, Palette& palette, std::string& problem,
+                   int reserve = 0);

@@ -5,6 +5,7 @@
 
 #include "formats/font.h"
 #include "formats/listing.h"
+#include "platform/pc/dacpixels.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
 #include "qvg/render/renderkinds.h"
@@ -50,6 +51,20 @@ void palettefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
         lines.push_back("damaged: " + std::to_string(length) + " bytes, not 768");
     const auto high = std::count_if(bytes, bytes + std::min(length, PALETTE_BYTES), [](std::uint8_t v) { return v > 63; });
     if (high > 0) lines.push_back("damaged: " + std::to_string(high) + " values above 63 (shown as 63)");
+    // Every entry, so that a program can pick its colours by number.
+    static const char HEX[] = "0123456789ABCDEF";
+    for (std::size_t entry = 0; entry < 256 && entry * 3 + 2 < length; ++entry) {
+        std::string line = "colour " + std::to_string(entry) + ":";
+        std::string hex = " #";
+        for (int c = 0; c < 3; ++c) {
+            const int value = std::min<int>(bytes[entry * 3 + c], 63);
+            line += " " + std::to_string(value);
+            const int eight = dac6to8(static_cast<std::uint8_t>(value));
+            hex += HEX[eight >> 4];
+            hex += HEX[eight & 15];
+        }
+        lines.push_back(line + hex);
+    }
 }
 
 // Codes as ranges: "32-126", "1, 3, 5-9".
@@ -144,8 +159,7 @@ void libraryfacts(Lines& lines, const std::uint8_t* bytes, std::size_t length, s
                         std::to_string(contents.header.mark[1]) + ", not 1 0");
     for (const LibraryMember& member : contents.members)
         if (member.present < member.size)
-            lines.push_back("damaged: member " + member.name + " is cut short: " + std::to_string(member.present) +
-                            " of " + std::to_string(member.size) + " bytes");
+            lines.push_back("damaged: " + cutshortmessage(member.name, member.present, member.size));
     if (contents.headercomplete && contents.walkend < length)
         lines.push_back("damaged: " + std::to_string(length - contents.walkend) +
                         " bytes after the last member that are no whole member entry");

@@ -39,11 +39,19 @@ bool sized(const std::uint8_t* bytes, std::size_t length, std::size_t header, st
     return width > 0 && height > 0 && length - header == width * height;
 }
 
-bool librarylayout(const std::uint8_t* bytes, std::size_t length) {
+// A library whose walk ends at its end; with damaged, also one whose walk
+// ends in a last member cut short or in stray bytes, after whole member names.
+bool librarylayout(const std::uint8_t* bytes, std::size_t length, bool damaged) {
     if (length < LIBRARY_HEADER_BYTES || bytes[0] != 1 || bytes[1] != 0) return false;
     std::uint64_t end = 0;  // the seed changes names only, never where the walk ends
-    walkmembersinmemory(bytes, length, 0, [](const MemberInfo&) { return true; }, &end);
-    return end == length;
+    std::size_t members = 0;
+    bool names = true;
+    walkmembersinmemory(bytes, length, 0, [&](const MemberInfo& member) {
+        ++members;
+        names = names && member.entry.namelength >= 1 && member.entry.namelength <= MEMBER_NAME_MAX;
+        return true;
+    }, &end);
+    return end == length || (damaged && members > 0 && names);
 }
 
 }  // namespace
@@ -76,8 +84,9 @@ FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
     if (length >= CEL_PIXELS_OFFSET && wordat(bytes, length, 0) == CEL_MAGIC) return FileKind::cel;
     if (SoundFormat format; soundformat(bytes, length, format)) return FileKind::sound;
     if (palettelayout(bytes, length)) return FileKind::palette;
-    if (librarylayout(bytes, length)) return FileKind::library;
+    if (librarylayout(bytes, length, false)) return FileKind::library;
     if (sized(bytes, length, BLOCK_HEADER_BYTES, 0)) return FileKind::block;
     if (sized(bytes, length, CEL_PIXELS_OFFSET, CEL_WIDTH_OFFSET)) return FileKind::cel;
+    if (librarylayout(bytes, length, true)) return FileKind::library;  // damaged
     return FileKind::unknown;
 }

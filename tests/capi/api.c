@@ -18,7 +18,8 @@ const anyfunction functions[] = {
     (anyfunction)setdisplaydefault,
     (anyfunction)newblock, (anyfunction)drawblock, (anyfunction)releaseblock,
     (anyfunction)blockwidth, (anyfunction)blockheight, (anyfunction)loadspritefile,
-    (anyfunction)releasesprites, (anyfunction)savespritefile,
+    (anyfunction)releasesprites, (anyfunction)savespritefile, (anyfunction)loadblock,
+    (anyfunction)loadpalette, (anyfunction)nearestcolour,
     (anyfunction)drawtext, (anyfunction)drawchar, (anyfunction)textwidth,
     (anyfunction)textforecolor, (anyfunction)textbackcolor, (anyfunction)texttransparency,
     (anyfunction)textgridmode, (anyfunction)cursorrows, (anyfunction)setcursorpolls,
@@ -33,6 +34,10 @@ const anyfunction functions[] = {
     (anyfunction)heapinuse, (anyfunction)heapsetlimit, (anyfunction)heapclearlimit,
     (anyfunction)keywaiting, (anyfunction)readkey, (anyfunction)pushkey,
     (anyfunction)mousestate, (anyfunction)mousepointer,
+    (anyfunction)setwindowclose, (anyfunction)windowcloserequested,
+    (anyfunction)gamepadcount, (anyfunction)gamepadconnected, (anyfunction)gamepaddown,
+    (anyfunction)gamepadpressed, (anyfunction)gamepadaxis, (anyfunction)joystickbuttons,
+    (anyfunction)joystickposition,
     (anyfunction)sound, (anyfunction)nosound, (anyfunction)playsample, (anyfunction)samplesplaying,
     (anyfunction)stopsamples, (anyfunction)readsample, (anyfunction)loadsample, (anyfunction)sampleerror,
     (anyfunction)releasesample,
@@ -56,8 +61,10 @@ int main(void) {
     if (sizeof palette != PALETTE_BYTES || sizeof sprites != SPRITE_SLOTS * sizeof(Block*) ||
         sizeof screen != (size_t)SCREEN_WIDTH * SCREEN_HEIGHT || sizeof password != 16 ||
         font.data != NULL || NOFILE != -1 || LIB2BUF_MAX_BYTES != 65532 || BLOCK_MAX_BYTES != 64004 ||
-        KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9 || SAMPLE_VOICES != 8 ||
-        SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100 || SAVE_OK != 0 || SAVE_NOT_CONFIRMED != 2) {
+        KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9 || LOAD_NOT_SOUND != 12 ||
+        SAMPLE_VOICES != 8 || SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100 || SAVE_OK != 0 ||
+        SAVE_NOT_CONFIRMED != 2 || KEY_WINDOWCLOSE != 0xFF00 || PAD_RIGHT != 14 || PAD_RIGHTTRIGGER != 5 ||
+        JOYSTICK_RANGE != 416) {
         puts("wrong sizes");
         return 1;
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/bytes.h"
+#include "formats/librarymemory.h"
 #include "formats/scramble.h"
+#include "tests/libmgr/hoardtest.h"
 #include "tests/support/cli.h"
 
 TEST(Scramble, OffsetsFollowThirtyTwoBitArithmetic) {
@@ -114,4 +116,32 @@ TEST(MemberWalk, EndsOnADeviceThatNeverComesUpShort) {
     EXPECT_EQ(visited, 0);
     EXPECT_EQ(end, 21u);
     fileclose(h);
+}
+
+// Missing first, then the password, then cut short: a member both cut short
+// and behind a wrong password is refused for the password. A name not found
+// where the last member is cut short may lie past the cut: lost, not missing.
+TEST(MemberLookup, TheChecksInTheirOneOrder) {
+    const auto whole = librarybytes(77, "KEY", {{"A.TXT", "hello"}, {"B.TXT", "world"}});
+    auto cut = whole;
+    cut.resize(cut.size() - 2);  // B.TXT cut short: 3 of its 5 bytes
+    const struct {
+        const std::vector<std::uint8_t>& library;
+        const char* name;
+        const char* password;
+        MemberCheck check;
+        std::size_t size;
+    } cases[] = {
+        {whole, "C.TXT", "wrong", MemberCheck::missing, 0}, {cut, "C.TXT", "wrong", MemberCheck::lost, 0},
+        {cut, "B.TXT", "wrong", MemberCheck::password, 0},  {cut, "B.TXT", "", MemberCheck::password, 0},
+        {cut, "B.TXT", "key", MemberCheck::cutshort, 3},    {cut, "A.TXT", "wrong", MemberCheck::password, 0},
+        {cut, "a.txt", "key", MemberCheck::found, 5},
+    };
+    for (const auto& c : cases) {
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        EXPECT_EQ(findmemberinmemory(c.library.data(), c.library.size(), c.name, c.password, data, size), c.check)
+            << c.name << " / " << c.password;
+        if (c.size) EXPECT_EQ(size, c.size) << c.name;
+    }
 }

@@ -95,6 +95,23 @@ if [[ $tree == own ]]; then
     fail "the installed game loop did not run: $(cat "$work/loop.out" 2>/dev/null)"
   [[ $(cat "$work/loop.out") == "frames 3 hits 0 ship 40,90" && -s $work/loop.png ]] ||
     fail "the installed game loop said: $(cat "$work/loop.out")"
+  # The game-loop example as the README builds it, run on what the installed tools pack.
+  game="$work/game"
+  mkdir "$game"
+  cc -std=c99 "$prefix/share/doc/qvg/examples/gameloop.c" -o "$game/gameloop" $flags
+  logo=/usr/share/pixmaps/debian-logo.png
+  (cd "$game" && cp "$source/examples/samples/sprites.png" . &&
+   "$prefix/bin/qvg" palette ART.PAL sprites.png "$logo" --reserve 16 &&
+   "$prefix/bin/qvg" sprites sprites.png SHIPS.SPR --cell 16x16 --trim --palette ART.PAL &&
+   "$prefix/bin/qvg" block "$logo" BG --palette ART.PAL &&
+   "$prefix/bin/qvg" font /usr/share/consolefonts/Uni3-Terminus16.psf.gz FONT.VGF &&
+   cp /usr/share/sounds/sound-icons/cembalo-1.wav HIT.WAV &&
+   "$prefix/bin/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +BG.BLK +ART.PAL +HIT.WAV &&
+   QVG_DISPLAY=none QVG_AUDIO=none ./gameloop GAME.LIB SHIPS.SPR FONT.VGF --frames 3 --save last.png) >"$work/log" 2>&1 ||
+    { cat "$work/log"; fail "the installed game-loop example did not run on the pipeline's library"; }
+  grep -q '^frames 3 hits 0' "$work/log" || fail "the game loop said: $(cat "$work/log")"
+  [[ $("$probe" "$game/last.png" 0,0) == "320x200 "* ]] || fail "the game loop saved no picture"
+
   DESTDIR="$work/stage" cmake --install "$build" --prefix /usr/local >"$work/log"
   [[ -x $work/stage/usr/local/bin/HOARD && -L $work/stage/usr/local/bin/hoard &&
      -f $work/stage/usr/local/include/qvg/qvg.h ]] || fail "DESTDIR not honoured"

@@ -75,6 +75,13 @@ TEST(ResolvePath, FollowsWhatAnotherProgramDoesToTheFolderBetweenLookups) {
         {"", "SUB/X.DAT", "Sub/X.DAT"},
         {"mv Sub Old && mkdir SUB && touch SUB/y.DAT", "sub/Y.DAT", "SUB/y.DAT"},  // the folder itself replaced
         {"rm b.txt && touch B.txt", "b.TXT", "B.txt"},
+        {"touch b.TXT", "b.TXT", "b.TXT"},  // the exact name, though second in byte order
+        {"", "B.TXT", "B.txt"},
+        // A link to a folder is looked up each time: what it leads to can change
+        // without any change to its own name.
+        {"mkdir -p X/D Y/D && touch X/D/x.dat Y/D/X.DAT && ln -s X P && ln -s P/D L", "L/X.DAT", "L/x.dat"},
+        {"ln -sfn Y P", "L/X.DAT", "L/X.DAT"},
+        {"ln -sfn X P", "L/X.DAT", "L/x.dat"},
     };
     for (const Step& step : steps) {
         if (*step.change) {

@@ -190,6 +190,12 @@ TEST(FileReplace, ATargetThatMayNoLongerBeWrittenAtTheCommitIsKept) {
         std::function<void(const std::string&)> change;
     } cases[] = {
         {"made read-only", [](const std::string& path) { chmod(path.c_str(), 0444); }},
+        {"made anew, read-only",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             writetext(path, "old p");
+             chmod(path.c_str(), 0444);
+         }},
         {"made a directory",
          [](const std::string& path) {
              std::filesystem::remove(path);
@@ -221,6 +227,36 @@ TEST(FileReplace, ATargetThatMayNoLongerBeWrittenAtTheCommitIsKept) {
             }
             EXPECT_EQ(names(dir), (std::vector<std::string>{"a.blk", "a.pal"}));
         }
+    }
+}
+
+// A group holds at most eight files: more are refused before any is flushed
+// or named, and eight go in together.
+TEST(FileReplace, AGroupOfMoreThanEightIsRefusedBeforeAnythingIsNamed) {
+    for (int count : {9, 8}) {
+        SCOPED_TRACE(count);
+        TempDir dir;
+        std::vector<FileReplacement> files(count);
+        std::vector<FileReplacement*> group;
+        std::vector<std::string> targets;
+        for (int i = 0; i < count; ++i) {
+            targets.push_back("f" + std::to_string(i));
+            writetext(dir.file(targets.back()), "old");
+            ASSERT_EQ(filereplacebegin(dir.file(targets.back()).c_str(), &files[i]), DOS_OK);
+            std::uint32_t put = 0;
+            filewrite(files[i].handle, "new", 3, put);
+            group.push_back(&files[i]);
+        }
+        const int code = filereplacecommitgroup(group.data(), count);
+        EXPECT_EQ(code, count > 8 ? DOS_GENERAL_FAILURE : DOS_OK);
+        for (FileReplacement& r : files) {
+            EXPECT_EQ(r.placed, count > 8 ? 0 : 1);
+            if (code == DOS_OK) fileclose(r.handle);
+            else filereplaceabandon(&r);
+        }
+        for (const std::string& target : targets) EXPECT_EQ(readtext(dir.file(target)), count > 8 ? "old" : "new");
+        std::sort(targets.begin(), targets.end());
+        EXPECT_EQ(names(dir), targets);
     }
 }
 

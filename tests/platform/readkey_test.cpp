@@ -138,6 +138,9 @@ TEST(TerminalKeys, AnUnfinishedSequenceWaitsForMoreUnlessNoneCanCome) {
     // Esc, then what followed it as keys of their own.
     EXPECT_EQ(decodeall("\x1b["), (std::vector<std::uint16_t>{0x011B, 0x1A5B}));
     EXPECT_EQ(decodeall("\x1b\x1b[A"), (std::vector<std::uint16_t>{0x011B, 0x4800}));
+    // A sequence cut off by the next key's Esc gives nothing, and the next key is whole.
+    for (const char* cut : {"\x1b[", "\x1b[1;5", "\x1b[2", "\x1bO", "\x1b[["})
+        EXPECT_EQ(decodeall(std::string(cut) + "\x1b[A"), std::vector<std::uint16_t>{0x4800}) << cut + 1;
 }
 
 TEST(TerminalKeys, KeysTheBiosDoesNotReportAndOtherBytesGiveNothing) {
@@ -173,7 +176,9 @@ struct Child {
     }
 };
 
-void startreader(Child& c, int count) {
+// The child runs work(the pipe to the parent) on the terminal, then ends.
+template <typename Work>
+void startchild(Child& c, Work work) {
     c.master = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(c.master);
     unlockpt(c.master);
@@ -188,14 +193,20 @@ void startreader(Child& c, int count) {
         setsid();
         const int terminal = open(name.c_str(), O_RDWR);  // becomes the controlling terminal
         dup2(terminal, STDIN_FILENO);
-        for (int i = 0; i < count; ++i) {
-            const std::uint16_t code = readkey();
-            if (write(out[1], &code, sizeof code) != sizeof code) _exit(3);
-        }
-        _exit(0);
+        _exit(work(out[1]));
     }
     close(out[1]);
     c.codes = out[0];
+}
+
+void startreader(Child& c, int count) {
+    startchild(c, [count](int out) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint16_t code = readkey();
+            if (write(out, &code, sizeof code) != sizeof code) return 3;
+        }
+        return 0;
+    });
 }
 
 bool sameterminal(const termios& a, const termios& b) {
@@ -246,6 +257,30 @@ TEST(TerminalReadkey, ASignalDuringTheWaitStillPutsTheSettingsBack) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_TRUE(sameterminal(c.before, after)) << signal;
     }
+}
+
+// A child forked after the parent's keys were looked at (its ticker running,
+// no look due, its input no terminal) looks at its own terminal's keys.
+TEST(TerminalKeyState, AForkedChildSeesTheKeysOfItsTerminal) {
+    const int saved = dup(STDIN_FILENO), none = open("/dev/null", O_RDONLY);
+    dup2(none, STDIN_FILENO);
+    close(none);
+    EXPECT_EQ(keydown(SCAN_A), 0);
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    Child c;
+    startchild(c, [](int out) {
+        std::uint8_t down = 0;
+        for (int i = 0; i < 3000 && !down; ++i)  // up to a minute
+            if (!(down = static_cast<std::uint8_t>(keydown(SCAN_A)))) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return write(out, &down, 1) == 1 ? 0 : 3;
+    });
+    ASSERT_GT(c.pid, 0);
+    ASSERT_EQ(write(c.master, "a", 1), 1);
+    std::uint8_t down = 0;
+    ASSERT_EQ(read(c.codes, &down, 1), 1);
+    EXPECT_EQ(down, 1) << "the child never saw A down";
+    EXPECT_EQ(c.wait(), 0);
 }
 
 TEST(KeyBuffer, PushedKeysComeFirstInOrderAndSixteenFit) {

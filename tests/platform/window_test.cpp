@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "platform/pc/dacpixels.h"
+#include "platform/monotonic.h"
 #include "platform/pc/keybuffer.h"
+#include "platform/pc/shownframe.h"
+#include "platform/pc/video.h"
+#include "platform/pc/window.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
 #include "tests/platform/windowtesting.h"
@@ -129,6 +133,34 @@ TEST_F(Window, AfterWaitretracePollsShowNoFrameTheNextWaitShowsTheWholeDrawing) 
     clearscreen(9);
     showscreen();
     EXPECT_EQ(mismatches(screenshot(window), 2, 0, 0), 0);
+}
+
+std::uint64_t periodnow() { return monotonicns() / RETRACE_PERIOD_NS; }
+
+// However often it is asked, with something new each time, the window shows
+// at most one frame in a retrace period; asked for the next frame, it shows
+// each in a period of its own. Counted by periods of the clock, so a slow
+// machine only shows fewer frames.
+TEST_F(Window, ARetracePeriodShowsAtMostOneFrame) {
+    ASSERT_NE(openwindow(), 0u);
+    const std::uint64_t start = periodnow();
+    std::uint64_t shown = 0;
+    for (int i = 0; i < 3000; ++i) {
+        screenbase[i] ^= 1;  // a pixel not changed since the frame shown
+        windowshow(SHOW_IF_DUE);
+        if (shownframeunchanged()) ++shown;
+    }
+    EXPECT_GE(shown, 1u);
+    EXPECT_LE(shown, periodnow() - start + 1);
+    EXPECT_LT(shown, 1000u) << "a frame that is not due is not waited for";  // 3000 calls take a few periods
+
+    const std::uint64_t from = periodnow();
+    for (int i = 0; i < 10; ++i) {
+        screenbase[i] ^= 1;
+        windowshow(SHOW_NEXT_FRAME);
+        EXPECT_TRUE(shownframeunchanged()) << "frame " << i << " was not shown";
+    }
+    EXPECT_GE(periodnow() - from, 9u);
 }
 
 // Polls until a key waits, at most 30 seconds (a loaded machine's X server is slow).

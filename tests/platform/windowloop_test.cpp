@@ -10,10 +10,12 @@
 
 #include "platform/pc/dacpixels.h"
 #include "platform/pc/video.h"
+#include "tests/platform/virtualpad.h"
 #include "tests/platform/windowtesting.h"
 #include "tests/support/cli.h"
 #include "tests/support/xserver.h"
 #include "toolkit/graphics.h"
+#include "toolkit/gamepad.h"
 #include "toolkit/input.h"
 
 namespace {
@@ -315,6 +317,22 @@ TEST_F(Window, TheMouseInTheRightAndBottomBordersIsHeldAtTheEdgeAtScalesTwoAndTh
                 << "scale " << l.scale << " at " << p.wx << "," << p.wy << ": " << mousenow();
         }
     }
+}
+
+TEST_F(Window, APadReachesTheLoopThroughTheWindowsEvents) {
+    ASSERT_NE(openwindow(), 0u);
+    VirtualPad pad;
+    // SDL passes over a pad's presses while its window lacks the focus, which
+    // a server with no window manager gives no one for certain.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(gamepadcount(), 1);
+    pad.button(JOY_A, true);
+    pad.axis(JOY_LEFTX, -20000);
+    EXPECT_TRUE(gamepaddown(0, PAD_A));
+    EXPECT_EQ(gamepadaxis(0, PAD_LEFTX), -20000);
+    pad.button(JOY_A, false);
+    EXPECT_FALSE(gamepaddown(0, PAD_A));
+    EXPECT_EQ(gamepadpressed(0, PAD_A), 1);
 }
 
 }  // namespace

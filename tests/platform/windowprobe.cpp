@@ -6,7 +6,14 @@
 //                  the screen, polls, draws the whole screen in one colour
 //                  (2 and 14 in turn) slowly, polling as it goes, and waits
 //                  for the retrace
-// MARKER is a file the program's exit routine writes.
+//   asks SAVED     asks to see closes; at the first, seen by windowcloserequested
+//                  in its game loop, writes SAVED and ends with status 3
+//   askskey SAVED  the same seen as the key readkey gives: status 4 (5 if the
+//                  close was then counted again)
+//   asksnever      asks to see closes but never looks; says "asked" once the
+//                  close's key waits
+// MARKER is a file the program's exit routine writes. The asking ones say
+// "ready" once their window shows.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +25,22 @@
 namespace {
 
 const char* marker = nullptr;
+
+void save(const char* name) {
+    if (FILE* f = std::fopen(name, "w")) {
+        std::fputs("saved\n", f);
+        std::fclose(f);
+    }
+}
+
+void openasking() {
+    setwindowclose(WINDOW_CLOSE_ASKS);
+    graphicsmode();
+    clearscreen(4);
+    waitretrace();
+    std::puts("ready");
+    std::fflush(stdout);
+}
 
 void exitroutine() {
     if (FILE* f = std::fopen(marker, "w")) {
@@ -70,6 +93,33 @@ int main(int argc, char** argv) {
             waitretrace();
         }
     }
-    std::fputs("usage: windowprobe close MARKER | draw | eof MARKER | frames\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "asks") == 0) {
+        openasking();
+        for (;;) {
+            waitretrace();
+            if (windowcloserequested()) break;
+        }
+        save(argv[2]);
+        return 3;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "askskey") == 0) {
+        openasking();
+        while (readkey() != KEY_WINDOWCLOSE) {
+        }
+        save(argv[2]);
+        return windowcloserequested() == 0 ? 4 : 5;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "asksnever") == 0) {
+        openasking();
+        for (bool said = false;; waitretrace()) {
+            if (!said && keywaiting()) {
+                std::puts("asked");
+                std::fflush(stdout);
+                said = true;
+            }
+        }
+    }
+    std::fputs("usage: windowprobe close MARKER | draw | eof MARKER | frames | asks SAVED | askskey SAVED | asksnever\n",
+               stderr);
     return 2;
 }

@@ -37,6 +37,37 @@ TEST(XrgbConvert, EveryWayMatchesTheTableOnRandomPalettesAndPixels) {
     }
 }
 
+// One alpha for the whole table (0, half or opaque) is set, not looked up; a
+// table where a single entry differs, first or last, is not one of those.
+TEST(XrgbConvert, EveryWayKeepsTheAlphaWhetherAllAreEqualOrOneDiffers) {
+    struct Alphas {
+        const char* what;
+        std::uint32_t all;
+        int odd;  // the entry whose alpha differs, or -1
+    };
+    const Alphas cases[] = {{"all 00", 0x00, -1}, {"all 80", 0x80, -1}, {"all FF", 0xFF, -1},
+                            {"FF but entry 0", 0xFF, 0}, {"FF but entry 1", 0xFF, 1},
+                            {"FF but entry 255", 0xFF, 255}, {"00 but entry 255", 0x00, 255}};
+    std::mt19937 random(20270104);
+    std::vector<std::uint8_t> pixels(64000 + 17);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i < 512 ? i : random());
+    for (const Alphas& c : cases) {
+        std::vector<std::uint32_t> colours(256);
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t alpha = i == c.odd ? c.all ^ 0x5A : c.all;
+            colours[i] = alpha << 24 | (random() & 0xFFFFFF);
+        }
+        for (int way = XRGB_BY_LOOP; way < XRGB_WAYS; ++way) {
+            if (!xrgbwayavailable(way)) continue;
+            std::vector<std::uint32_t> out(pixels.size());
+            indexedtoxrgbway(way, pixels.data(), pixels.size(), colours.data(), out.data());
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < pixels.size(); ++i) wrong += out[i] != colours[pixels[i]];
+            EXPECT_EQ(wrong, 0u) << c.what << ", way " << way;
+        }
+    }
+}
+
 TEST(XrgbConvert, TheChosenWayIsTheFastestAvailable) {
     const int chosen = xrgbwaychosen();
     EXPECT_TRUE(xrgbwayavailable(chosen));

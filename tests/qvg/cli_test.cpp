@@ -49,6 +49,8 @@ protected:
                    fixturelibrary({{"HERO.SPR", fixturesprites()}, {"TILE.BLK", fixtureblock()},
                                    {"TILE.PAL", fixturepalette()}, {"LONE.BLK", fixtureblock()}},
                                   "Secret"));
+        writebytes(dir.file("plain.lib"), fixturelibrary({{"LONE.BLK", fixtureblock()}, {"TWO.PAL", fixturepalette()},
+                                                          {"THREE.PAL", fixturepalette()}}, "Secret"));
     }
 };
 
@@ -56,25 +58,34 @@ TEST_F(QvgCommand, ShowDrawsEveryKindAsItsGoldenPicture) {
     const struct {
         std::vector<std::string> args;
         std::string golden;
+        std::string note = "";  // on standard error: where a block's colours came from
     } cases[] = {
         {{"show", "hero.spr", "-o", "a.png"}, "sprites"},
         {{"show", "SMALL.VGF", "-o", "a.png"}, "font"},
-        {{"show", "tile.blk", "-o", "a.png"}, "block"},
-        {{"show", "lone.blk", "-o", "a.png"}, "block-default"},
+        {{"show", "tile.blk", "-o", "a.png"}, "block", "qvg show: tile.blk: colours from tile.PAL\n"},
+        {{"show", "lone.blk", "-o", "a.png"}, "block-default",
+         "qvg show: lone.blk: no palette found: in the default mode 13h colours\n"},
         {{"show", "lone.blk", "--palette", "colours.pal", "-o", "a.png"}, "block"},
         {{"show", "colours.pal", "--output=a.png"}, "palette"},
         {{"show", "picture.cel", "-o", "a.png"}, "cel"},
         {{"show", "picture.cel", "--scale", "3", "-o", "a.png"}, "cel-scale3"},
         {{"show", "--as", "CEL", "picture.cel", "-o", "a.png"}, "cel"},
         {{"show", "game.lib:hero.spr", "--password", "secret", "-o", "a.png"}, "sprites"},
-        {{"show", "game.lib:Tile.blk", "--password", "SECRET", "-o", "a.png"}, "block"},  // TILE.PAL beside it
-        {{"show", "game.lib:lone.blk", "--password", "secret", "-o", "a.png"}, "block-default"},
+        {{"show", "game.lib:Tile.blk", "--password", "SECRET", "-o", "a.png"}, "block",
+         "qvg show: game.lib:Tile.blk: colours from game.lib:TILE.PAL\n"},  // TILE.PAL beside it
+        // The library's only palette serves every block in it.
+        {{"show", "game.lib:lone.blk", "--password", "secret", "-o", "a.png"}, "block",
+         "qvg show: game.lib:lone.blk: colours from game.lib:TILE.PAL\n"},
+        {{"show", "plain.lib:lone.blk", "--password", "secret", "-o", "a.png"}, "block-default",
+         "qvg show: plain.lib:lone.blk: no palette found: in the default mode 13h colours\n"},
+        {{"show", "plain.lib:lone.blk", "--palette", "game.lib:tile.pal", "--password", "secret", "-o", "a.png"},
+         "block"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.file("a.png"));
         RunResult run = qvg(c.args);
         ASSERT_EQ(run.status, 0) << c.args[1] << ": " << run.err;
-        EXPECT_EQ(run.out + run.err, "");
+        EXPECT_EQ(run.out + run.err, c.note);
         expectsamepicture(dir.file("a.png"), c.golden);
     }
     // Without -o the picture goes beside the working directory's other files, named after FILE.
@@ -151,9 +162,11 @@ TEST_F(QvgCommand, CatWritesTheMembersBytes) {
     EXPECT_EQ(cat.out, std::string(block.begin(), block.end()));
     RunOptions full{dir.path(), 0, {}};
     full.stdoutpath = "/dev/full";
+    // A member smaller than the output's buffer fails at the flush: said as
+    // a write of that library's member, like a larger one failing as it goes.
     RunResult nospace = runprogram(QVG, {"cat", "game.lib", "hero.spr", "--password", "secret"}, full);
     EXPECT_EQ(nospace.status, 1);
-    EXPECT_NE(nospace.err.find("cannot write standard output"), std::string::npos) << nospace.err;
+    EXPECT_EQ(nospace.err, "qvg cat: game.lib: cannot write standard output\n");
 }
 
 TEST_F(QvgCommand, HelpExplainsEverySubcommand) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "formats/indexedpng.h"
 #include "tests/qvg/fixtures.h"
 #include "tests/support/cli.h"
+#include "platform/pc/video.h"
 #include "toolkit/blocks.h"
+#include "toolkit/graphics.h"
 
 namespace {
 
@@ -413,6 +416,105 @@ TEST(QvgPalette, OnePaletteServesSeveralRealPicturesNearlyAsWellAsTheirOwn) {
     EXPECT_RUNS(qvg({"palette", "FEW.PAL", "a.png", "b.png"}, dir.path()));
     const Bytes few = readbytes(dir.file("FEW.PAL"));
     EXPECT_EQ(Bytes(few.begin(), few.begin() + 15), (Bytes{0, 0, 0, 63, 0, 0, 0, 0, 63, 0, 63, 0, 0, 0, 0}));
+}
+
+// 255 colours in 6 bits are kept as they are, in the order they first
+// appear, however they are spread over the pictures; 256 are quantised.
+TEST(QvgPalette, ExactlyTwoHundredAndFiftyFiveColoursAreKeptInOrder) {
+    TempDir dir;
+    auto sixbit = [](int i) { return Bytes{static_cast<std::uint8_t>((i & 7) * 9), static_cast<std::uint8_t>((i >> 3 & 7) * 9),
+                                           static_cast<std::uint8_t>((i >> 6) * 9)}; };
+    auto colour = [&](int i) {  // in 8 bits, as the DAC shows it
+        Bytes c = sixbit(i);
+        for (std::uint8_t& v : c) v = static_cast<std::uint8_t>((v * 255 + 31) / 63);
+        return c;
+    };
+    auto picture = [&](int from, int to, int again) {  // colours from..to-1, then colour again
+        Bytes rgb;
+        for (int i = from; i < to; ++i) {
+            const Bytes c = colour(i);
+            rgb.insert(rgb.end(), c.begin(), c.end());
+        }
+        const Bytes c = colour(again);
+        rgb.insert(rgb.end(), c.begin(), c.end());
+        return rgbpng(static_cast<int>(rgb.size() / 3), 1, rgb);
+    };
+    writebytes(dir.file("a.png"), picture(0, 128, 5));
+    writebytes(dir.file("b.png"), picture(128, 255, 0));
+    EXPECT_RUNS(qvg({"palette", "ALL.PAL", "a.png", "b.png"}, dir.path()));
+    const Bytes all = readbytes(dir.file("ALL.PAL"));
+    ASSERT_EQ(all.size(), 768u);
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 3), Bytes(3, 0));
+    for (int i = 0; i < 255; ++i) {
+        EXPECT_EQ(Bytes(all.begin() + 3 * (i + 1), all.begin() + 3 * (i + 2)), sixbit(i)) << "entry " << i + 1;
+    }
+    writebytes(dir.file("c.png"), picture(128, 256, 0));
+    EXPECT_RUNS(qvg({"palette", "MORE.PAL", "a.png", "c.png"}, dir.path()));
+    EXPECT_EQ(readbytes(dir.file("MORE.PAL")).size(), 768u);
+}
+
+// The nearest of entries 1..255 by the plain search over every entry.
+int nearestbysearch(const Bytes& palette, int r, int g, int b) {
+    int best = 1;
+    for (int i = 2; i < 256; ++i) {
+        auto distance = [&](int e) {
+            const int dr = palette[e * 3] - r, dg = palette[e * 3 + 1] - g, db = palette[e * 3 + 2] - b;
+            return dr * dr + dg * dg + db * db;
+        };
+        if (distance(i) < distance(best)) best = i;
+    }
+    return best;
+}
+
+TEST(QvgPalette, ReservedEntriesKeepTheDefaultColoursAndNearestColourFindsThem) {
+    TempDir dir;
+    std::vector<std::string> args = {"palette", "RESERVED.PAL", "--reserve", "16"};
+    args.insert(args.end(), std::begin(REAL_PICTURES), std::end(REAL_PICTURES));
+    EXPECT_RUNS(qvg(args, dir.path()));
+    writebytes(dir.file("a.png"), rgbpng(3, 1, {255, 255, 255, 12, 200, 40, 0, 0, 170}));
+    EXPECT_RUNS(qvg({"palette", "FEW.PAL", "a.png", "--reserve", "16"}, dir.path()));
+    Bytes defaults(768);
+    videodefaultdac(defaults.data());
+    const Bytes reserved = readbytes(dir.file("RESERVED.PAL")), few = readbytes(dir.file("FEW.PAL"));
+    ASSERT_EQ(reserved.size(), 768u);
+    ASSERT_EQ(few.size(), 768u);
+    EXPECT_EQ(Bytes(reserved.begin(), reserved.begin() + 48), Bytes(defaults.begin(), defaults.begin() + 48));
+    // White and the blue are text colours 15 and 1 already; only the green takes an entry.
+    EXPECT_EQ(Bytes(few.begin(), few.begin() + 48), Bytes(defaults.begin(), defaults.begin() + 48));
+    EXPECT_EQ(Bytes(few.begin() + 48, few.begin() + 54), (Bytes{3, 49, 10, 0, 0, 0}));
+    // The shared picture still comes in close to its own colours.
+    EXPECT_RUNS(qvg({"block", REAL_PICTURES[0], "pic", "--palette", "RESERVED.PAL"}, dir.path()));
+    EXPECT_LT(meanerror(readrgba(REAL_PICTURES[0]), readbytes(dir.file("pic.BLK")), reserved), 4.0);
+    // Far more colours than entries: the quantiser chooses around the reserved ones, which it
+    // counts among its 255, so none of them comes twice and every other entry is used.
+    Bytes gradient;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.insert(gradient.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 100});
+    writebytes(dir.file("gradient.png"), rgbpng(64, 64, gradient));
+    EXPECT_RUNS(qvg({"palette", "MANY.PAL", "gradient.png", "--reserve", "16"}, dir.path()));
+    const Bytes many = readbytes(dir.file("MANY.PAL"));
+    ASSERT_EQ(many.size(), 768u);
+    EXPECT_EQ(Bytes(many.begin(), many.begin() + 48), Bytes(defaults.begin(), defaults.begin() + 48));
+    std::set<Bytes> chosen;
+    for (int entry = 16; entry < 256; ++entry) chosen.insert(Bytes(many.begin() + entry * 3, many.begin() + entry * 3 + 3));
+    for (int entry = 1; entry < 16; ++entry) EXPECT_EQ(chosen.count(Bytes(defaults.begin() + entry * 3, defaults.begin() + entry * 3 + 3)), 0u) << entry;
+    EXPECT_GT(chosen.size(), 200u);
+    EXPECT_EQ(qvg({"palette", "X.PAL", "a.png", "--reserve", "256"}, dir.path()).err,
+              "qvg palette: --reserve must be a whole number from 0 to 255\n");
+
+    Bytes loaded(768);
+    ASSERT_EQ(loadpalette(dir.file("RESERVED.PAL").c_str(), loaded.data()), 1);
+    EXPECT_EQ(loaded, reserved);
+    EXPECT_EQ(nearestcolour(reserved.data(), 63, 63, 63), 15);
+    EXPECT_EQ(nearestcolour(defaults.data(), 0, 0, 0), 16);  // black at 16 (and 0, which is left out)
+    EXPECT_EQ(nearestcolour(defaults.data(), 63, 63, 63), 15);  // white at 15 and 31: the lower
+    for (const Bytes* palette : std::vector<const Bytes*>{&reserved, &few, &defaults})
+        for (int r = 0; r < 64; r += 3)
+            for (int g = 0; g < 64; g += 3)
+                for (int b = 0; b < 64; b += 3)
+                    ASSERT_EQ(nearestcolour(palette->data(), r, g, b), nearestbysearch(*palette, r, g, b))
+                        << r << " " << g << " " << b;
 }
 
 TEST(QvgBlock, TransparencyFromTrnsAndFromAKeyColour) {

@@ -219,7 +219,18 @@ TEST(QvgRender, InfoListsLibraryMembersAndDamage) {
 
     Bytes cut(library.begin(), library.end() - 5);
     lines = describefile(cut.data(), cut.size(), FileKind::library, "game.lib");
-    EXPECT_EQ(lines.back(), "damaged: member B.PAL is cut short: 763 of 768 bytes");
+    EXPECT_EQ(lines.back(), "damaged: member B.PAL is cut short, 763 of 768 bytes are there");
+
+    // A palette lists every entry, in 6 bits and as the 8-bit colour it shows.
+    Bytes palette(768);
+    palette[15 * 3] = palette[15 * 3 + 1] = palette[15 * 3 + 2] = 63;
+    palette[200 * 3] = 1;
+    lines = describefile(palette.data(), palette.size(), FileKind::unknown, "x");
+    ASSERT_EQ(lines.size(), 257u);
+    EXPECT_EQ(lines[0], "palette: 256 colours of red, green and blue, 0 to 63");
+    EXPECT_EQ(lines[1], "colour 0: 0 0 0 #000000");
+    EXPECT_EQ(lines[16], "colour 15: 63 63 63 #FFFFFF");
+    EXPECT_EQ(lines[201], "colour 200: 1 0 0 #040000");
 
     Bytes block = fixtureblock();
     block.resize(block.size() - 3);

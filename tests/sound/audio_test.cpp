@@ -328,6 +328,10 @@ TEST(SpeakerDivisor, AsTheTimerTakesIt) {
     EXPECT_EQ(speakerdivisor(440), 2711u);
     EXPECT_EQ(speakerdivisor(1000), 1193u);
     EXPECT_EQ(speakerdivisor(19), 62799u);
+    // The top of the range truncates too: 59.66 and 1.70 ticks.
+    EXPECT_EQ(speakerdivisor(20000), 59u);
+    EXPECT_EQ(speakerdivisor(700000), 1u);
+    EXPECT_EQ(speakerdivisor(PIT_HZ), 1u);
     EXPECT_EQ(speakerdivisor(18), 66287u & 0xFFFF);  // past 16 bits: the counter wraps
     EXPECT_EQ(speakerdivisor(PIT_HZ + 1), 65536u);     // 0 counts 65536
     EXPECT_EQ(speakerdivisor(0), 0u);

@@ -83,6 +83,30 @@ TEST(SoundFile, WaveConvertedToUnsignedMono) {
     EXPECT_EQ(samplesof(clip), (Bytes{127, 10}));
 }
 
+// The first data chunk is the sound: a second one, and chunks after it, damaged
+// or not, are passed over.
+TEST(SoundFile, WaveSoundIsItsFirstDataChunk) {
+    Bytes cut = wavechunk("LIST", {1, 2, 3, 4});  // its header whole, its data cut
+    cut.resize(10);
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"two data chunks", wave({wavefmt(1, 8000, 8), wavechunk("data", {9, 8, 7}), wavechunk("data", {6, 5})})},
+        {"a chunk after the data", wave({wavefmt(1, 8000, 8), wavechunk("data", {9, 8, 7}), wavechunk("LIST", {6, 5})})},
+        {"a cut chunk after the data", [&] { Bytes b = wave({wavefmt(1, 8000, 8), wavechunk("data", {9, 8, 7})}); append(b, cut); return b; }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundClip clip;
+        std::string problem;
+        ASSERT_TRUE(readwave(c.file.data(), c.file.size(), clip, problem)) << problem;
+        EXPECT_EQ(clip.rate, 8000u);
+        EXPECT_NE(clip.inplace, nullptr);
+        EXPECT_EQ(samplesof(clip), (Bytes{9, 8, 7}));
+    }
+}
+
 struct Damaged {
     const char* what;
     Bytes bytes;

@@ -45,6 +45,8 @@ TEST_F(ReturningLoads, EachFailureGivesItsCodeAndReasonAndPrintsNothing) {
                                             {"SPRITES.SPR", spritefile()}});
     auto cutshort = librarybytes(77, "", {{"A.TXT", "hello"}});
     putle32(cutshort.data() + 21 + 15, 6);
+    auto lockedandcut = librarybytes(77, "KEY", {{"A.TXT", "hello"}});  // the password is checked first
+    putle32(lockedandcut.data() + 21 + 15, 6);
     // Reading the start of /proc/self/mem fails: no memory is mapped there.
     enum Setup { nolibrary, missingfile, bytes, unreadable };
     struct Case {
@@ -65,7 +67,10 @@ TEST_F(ReturningLoads, EachFailureGivesItsCodeAndReasonAndPrintsNothing) {
         {bytes, library, "wrong", "A.TXT", false, 0, LOAD_BAD_PASSWORD, "Incorrect password"},
         {bytes, library, "", "SPRITES.SPR", true, 0, LOAD_BAD_PASSWORD, "Incorrect password"},
         {bytes, cutshort, "", "A.TXT", false, 0, LOAD_CUT_SHORT,
-         "member A.TXT is cut short: 5 of 6 bytes in library file " + path},
+         "Library file is damaged: member A.TXT is cut short, 5 of 6 bytes are there."},
+        {bytes, lockedandcut, "wrong", "A.TXT", false, 0, LOAD_BAD_PASSWORD, "Incorrect password"},
+        {bytes, lockedandcut, "key", "A.TXT", false, 0, LOAD_CUT_SHORT,
+         "Library file is damaged: member A.TXT is cut short, 5 of 6 bytes are there."},
         {bytes, library, "key", "A.TXT", false, 4, LOAD_NO_MEMORY,
          "Out of memory while allocating in lib2buf! Memory required: 5, memory left: 4"},
         {bytes, library, "key", "SPRITES.SPR", true, 600, LOAD_NO_MEMORY,

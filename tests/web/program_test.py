@@ -3,7 +3,7 @@ this build's native programs: the interactive walk driven by the demo's
 scripted keys ends on the native run's screen at scale 1, 2 and 3, real key
 events move it as the window's do, a file dropped on the page is opened, the
 end and the failures are said on the page; the game loop flies diagonally on
-two held keys and counts a click.
+two held keys, or a scripted pad's stick or d-pad, and counts a click.
 
 A project of its own built with emcmake against the installed package (the
 emscripten tree's install) runs on its page as natively, and its page says
@@ -213,6 +213,30 @@ class GameLoopPage(browser.PageCase):
         self.assertGreaterEqual(x - 40, 2 * 12)  # from 40,90 at 2 pixels a frame
         self.assertEqual(x - 40, y - 90)
 
+    def pad(self, axes=(0, 0), pressed=()):
+        """Pad 0 as the page's navigator.getGamepads gives it from now on: its
+        left stick at axes (-1..1), the standard mapping's buttons pressed."""
+        self.browser.js("""const [axes, pressed] = arguments;
+                           const buttons = Array.from({ length: 17 }, (_, i) =>
+                             ({ pressed: pressed.includes(i), touched: false, value: pressed.includes(i) ? 1 : 0 }));
+                           const pad = { id: 'scripted pad', index: 0, connected: true, mapping: 'standard',
+                                         timestamp: performance.now(), axes: [...axes, 0, 0], buttons };
+                           navigator.getGamepads = () => [pad, null, null, null];""", list(axes), list(pressed))
+
+    def test_a_pads_stick_or_dpad_flies_the_ship_as_the_keys_do(self):
+        for held in ({"axes": (1, 1)}, {"pressed": (13, 15)}):  # the stick; the d-pad's down and right
+            with self.subTest(**held):
+                self.start()
+                self.pad(**held)
+                self.framesafter(12)
+                self.pad()
+                self.framesafter(2)
+                ActionChains(self.browser.driver).send_keys(Keys.ESCAPE).perform()
+                hits, x, y = self.result()
+                self.assertEqual(hits, 0)
+                self.assertGreaterEqual(x - 40, 2 * 12)
+                self.assertEqual(x - 40, y - 90)
+
     def test_a_click_on_the_saucer_is_counted(self):
         self.start()
         canvas = self.browser.driver.find_element("id", "screen")
@@ -223,8 +247,9 @@ class GameLoopPage(browser.PageCase):
         self.assertEqual(self.result(), (1, 40, 90))
 
 
+# C alone: the package brings the C++ the toolkit links with.
 USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
-project(hellopage C CXX)
+project(hellopage C)
 find_package(QVGWeb REQUIRED)
 qvg_add_web_program(hello SOURCES hello.c DATA GAME.LIB ARGS GAME.LIB letters.vgf hello.png)
 qvg_add_web_program(ending SOURCES ending.c)
@@ -270,8 +295,10 @@ class InstalledPackage(unittest.TestCase):
                            **quiet)
         env = {**os.environ, "NODE_PATH": "/usr/share/nodejs"}
         build = os.path.join(project, "build")
+        # Found through the prefix, as the README has it: emscripten's toolchain looks for
+        # packages only in its own sysroot unless told BOTH.
         subprocess.run(["emcmake", "cmake", "-S", project, "-B", build, "-DCMAKE_BUILD_TYPE=MinSizeRel",
-                        "-DQVGWeb_DIR=" + os.path.join(prefix, "lib", "cmake", "QVGWeb")], env=env, **quiet)
+                        "-DCMAKE_PREFIX_PATH=" + prefix, "-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH"], env=env, **quiet)
         subprocess.run(["cmake", "--build", build], env=env, **quiet)
         server = browser.PageServer(build)
         page = browser.Browser()
