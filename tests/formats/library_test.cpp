@@ -142,6 +142,8 @@ TEST(MemberLookup, TheChecksInTheirOneOrder) {
         std::size_t size = 0;
         EXPECT_EQ(findmemberinmemory(c.library.data(), c.library.size(), c.name, c.password, data, size), c.check)
             << c.name << " / " << c.password;
-        if (c.size) EXPECT_EQ(size, c.size) << c.name;
+        if (c.size) {
+            EXPECT_EQ(size, c.size) << c.name;
+        }
     }
 }

@@ -240,7 +240,7 @@ TEST(FileReplace, AGroupOfMoreThanEightIsRefusedBeforeAnythingIsNamed) {
         std::vector<FileReplacement*> group;
         std::vector<std::string> targets;
         for (int i = 0; i < count; ++i) {
-            targets.push_back("f" + std::to_string(i));
+            targets.push_back(std::string("f").append(std::to_string(i)));
             writetext(dir.file(targets.back()), "old");
             ASSERT_EQ(filereplacebegin(dir.file(targets.back()).c_str(), &files[i]), DOS_OK);
             std::uint32_t put = 0;
