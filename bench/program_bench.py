@@ -43,7 +43,55 @@ def frametimes(page, server, scale):
     page.driver.get(url(server, SCENE + ["--keys", WALK], scale=scale))
     WebDriverWait(page.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
     times = page.js("return Module.qvgpage.frametimes")
-    return statistics.median(times[1:]), len(times)
+    module = page.js("return Module.qvgpage.moduletimes || []")
+    warm = page.js(WARM_PRESENT) if scale == 1 else 0
+    if scale == 1 and module:
+        print("  (scale 1: the module's share of a frame, mean %.3f ms)" % statistics.mean(module[1:]))
+    return statistics.median(times[1:]), statistics.mean(times[1:]), len(times), warm
+
+
+# The limit: a plain script doing a frame's work in the same browser, the
+# surface's indices through a 256-colour table into one kept ImageData and
+# putImageData onto a canvas of the same size, timed the same way.
+PLAIN_FRAME = """
+const W = 320, H = 200, canvas = document.createElement('canvas');
+canvas.width = W; canvas.height = H; document.body.appendChild(canvas);
+const context = canvas.getContext('2d', { alpha: false });
+const image = new ImageData(W, H), out = new Uint32Array(image.data.buffer);
+const table = new Uint32Array(256), pixels = new Uint8Array(W * H);
+for (let i = 0; i < 256; ++i) table[i] = 0xFF000000 | (i * 0x010307);
+const frame = (f) => {
+  pixels[f % pixels.length] = f & 255;
+  for (let i = 0; i < pixels.length; ++i) out[i] = table[pixels[i]];
+  context.putImageData(image, 0, 0);
+};
+for (let f = 0; f < 100; ++f) frame(f);
+// The clock is coarse (0.1 ms) outside an isolated page: batches of frames.
+const batches = [];
+for (let b = 0; b < 15; ++b) {
+  const started = performance.now();
+  for (let f = 0; f < 100; ++f) frame(f);
+  batches.push((performance.now() - started) / 100);
+}
+batches.sort((a, b) => a - b);
+return batches[batches.length >> 1];
+"""
+
+
+# The page's own present, warm: after the walk it converts and puts the frame
+# it showed last, 1,500 times more, timed in one batch as the plain script is.
+WARM_PRESENT = """
+const p = Module.qvgpage, heap = Module.HEAPU8, at = p.views.at, colours = p.views.colours;
+for (let f = 0; f < 100; ++f) p.present(heap, at, colours, 1, 0);
+const started = performance.now();
+for (let f = 0; f < 1500; ++f) p.present(heap, at, colours, 1, 0);
+return (performance.now() - started) / 1500;
+"""
+
+
+def plainframe(page):
+    page.driver.get("about:blank")
+    return page.js(PLAIN_FRAME)
 
 
 def firstframe(page, server):
@@ -61,8 +109,9 @@ def main():
     server = browser.PageServer(options.page)
     page = browser.Browser()
     try:
-        frame1, count1 = frametimes(page, server, 1)
-        frame2, count2 = frametimes(page, server, 2)
+        frame1, mean1, count1, warm1 = frametimes(page, server, 1)
+        frame2, _, count2, _ = frametimes(page, server, 2)
+        plain = plainframe(page)
         loads = [firstframe(page, server) for _ in range(LOADS + 1)]
     finally:
         page.quit()
@@ -74,6 +123,10 @@ def main():
     print("  frame at scale 2                  %8.3f ms  of %d frames" % (frame2, count2))
     print("  native window present (scale 2)   %8.3f ms  page scale 1 / native %.2f (target <= 1.5)"
           % (native_ms, frame1 / native_ms))
+    # The page's clock is coarse (0.1 ms): the mean of its frames beside the plain script's.
+    print("  plain-script frame (limit)        %8.3f ms  page scale 1 mean %.3f ms / plain %.2f"
+          % (plain, mean1, mean1 / plain))
+    print("  page's present, warm              %8.3f ms  / plain %.2f (target <= 2)" % (warm1, warm1 / plain))
     print("  load to first frame               %8.1f ms  (first load %.1f ms; target <= 300 ms)" % (load_ms, first))
     print("  explore.wasm                      %8d bytes (target < 1 MB)" % wasm)
     if frame1 > 2 or frame1 > 1.5 * native_ms or load_ms > 300 or wasm >= 1 << 20:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/medians.h"
+#include "bench/toolkit_limits.h"
 #include "bench/toolkit_peers.h"
 #include "toolkit/blocks.h"
 #include "toolkit/graphics.h"
@@ -105,6 +106,37 @@ void toolkitblits(benchmark::State& state, const std::vector<std::uint8_t>& pixe
 void toolkitopaque(benchmark::State& state) { toolkitblits(state, work().opaque, 0); }
 void toolkitsprite(benchmark::State& state) { toolkitblits(state, work().sprite, 1); }
 
+// The same blits mirrored both ways, and scaled to 64 x 64 (four times the
+// pixels) at the same positions.
+void toolkitflipped(benchmark::State& state, const std::vector<std::uint8_t>& pixels, int mode) {
+    graphicsmode();
+    Block* block = toolkitblock(pixels);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits)
+            drawblockflipped(static_cast<std::int16_t>(p.x1), static_cast<std::int16_t>(p.y1), block,
+                             static_cast<std::int16_t>(mode), FLIP_H | FLIP_V);
+        benchmark::ClobberMemory();
+    }
+    releaseblock(block);
+}
+
+void toolkitscaled(benchmark::State& state, const std::vector<std::uint8_t>& pixels, int mode) {
+    graphicsmode();
+    Block* block = toolkitblock(pixels);
+    for (auto _ : state) {
+        for (const Shape& p : work().blits)
+            drawblockscaled(static_cast<std::int16_t>(p.x1), static_cast<std::int16_t>(p.y1), 2 * SIDE, 2 * SIDE, block,
+                            static_cast<std::int16_t>(mode));
+        benchmark::ClobberMemory();
+    }
+    releaseblock(block);
+}
+
+void toolkitflippedopaque(benchmark::State& state) { toolkitflipped(state, work().opaque, 0); }
+void toolkitflippedsprite(benchmark::State& state) { toolkitflipped(state, work().sprite, 1); }
+void toolkitscaledopaque(benchmark::State& state) { toolkitscaled(state, work().opaque, 0); }
+void toolkitscaledsprite(benchmark::State& state) { toolkitscaled(state, work().sprite, 1); }
+
 // --- the physical limit --------------------------------------------------
 
 void limitmemset(benchmark::State& state) {
@@ -125,6 +157,30 @@ void limitmemcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+
+// The vector limits of this processor (bench/toolkit_limits.h).
+void limitrects(benchmark::State& state) {
+    alignas(64) static std::uint8_t screen[SCREEN_BYTES];
+    for (auto _ : state) {
+        for (const Shape& r : work().rects) limits::rect(screen, r.x1, r.y1, r.x2, r.y2, r.colour);
+        benchmark::DoNotOptimize(screen);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <void (*KERNEL)(std::uint8_t*, const std::uint8_t*, int, int)>
+void limitblits(benchmark::State& state, const std::vector<std::uint8_t>& pixels) {
+    alignas(64) static std::uint8_t screen[SCREEN_BYTES];
+    for (auto _ : state) {
+        for (const Shape& p : work().blits) KERNEL(screen, pixels.data(), p.x1, p.y1);
+        benchmark::DoNotOptimize(screen);
+        benchmark::ClobberMemory();
+    }
+}
+
+void limitopaque(benchmark::State& state) { limitblits<limits::opaque>(state, work().opaque); }
+void limitblend(benchmark::State& state) { limitblits<limits::blend>(state, work().sprite); }
+void limitmasked(benchmark::State& state) { limitblits<limits::masked>(state, work().sprite); }
 
 // --- Allegro 4 -----------------------------------------------------------
 
@@ -279,6 +335,19 @@ const std::vector<Workload> workloads = {
       {"sdl-colourkey", sdlcolourkey},
       {"sdl-rle", sdlrle}}},
     {"copy", {{"memcpy", limitmemcpy}}},
+    {"flipped-opaque", {{"toolkit", toolkitflippedopaque}}},
+    {"flipped-transparent", {{"toolkit", toolkitflippedsprite}}},
+    {"scaled-opaque", {{"toolkit", toolkitscaledopaque}}},
+    {"scaled-transparent", {{"toolkit", toolkitscaledsprite}}},
+};
+
+// The limits, beside the toolkit's figure of the same workload (AVX-512 ones
+// only where the processor has it).
+const std::vector<std::pair<const char*, void (*)(benchmark::State&)>> limitkernels = {
+    {"rects/limit-avx2", limitrects},
+    {"opaque/limit-avx2", limitopaque},
+    {"transparent/limit-avx2-blend", limitblend},
+    {"transparent/limit-avx512-masked", limitmasked},
 };
 
 void printratios(const std::map<std::string, double>& medians) {
@@ -301,6 +370,39 @@ void printratios(const std::map<std::string, double>& medians) {
         std::printf("%-12s %12.3f  %-14s %12.3f  %.2f\n", w.name, toolkit->second, fastest.c_str(), best,
                     toolkit->second / best);
     }
+    std::printf("\n%-34s %12s %12s  %s\n", "toolkit beside the vector limit", "toolkit us", "limit us",
+                "ratio (target <= 1.30)");
+    for (const auto& [name, fn] : limitkernels) {
+        const std::string limit(name), workload = limit.substr(0, limit.find('/'));
+        if (!medians.count(limit) || !medians.count(workload + "/toolkit")) continue;
+        const double toolkit = medians.at(workload + "/toolkit");
+        std::printf("%-34s %12.3f %12.3f  %.2f\n", limit.c_str(), toolkit, medians.at(limit), toolkit / medians.at(limit));
+    }
+    // Per pixel drawn: flipped blocks cover as many pixels as drawblock's;
+    // scaled ones, twice the size, as many as the screen shows of them.
+    auto shown = [](int side) {
+        double pixels = 0;
+        for (const Shape& p : work().blits) {
+            const int w = std::min(p.x1 + side, SCREEN_WIDTH) - std::max(p.x1, 0);
+            const int h = std::min(p.y1 + side, SCREEN_HEIGHT) - std::max(p.y1, 0);
+            if (w > 0 && h > 0) pixels += static_cast<double>(w) * h;
+        }
+        return pixels;
+    };
+    const double scaledpixels = shown(2 * SIDE) / shown(SIDE);
+    std::printf("\n%-34s %12s %12s  %s\n", "per pixel beside drawblock", "toolkit us", "drawblock us",
+                "ratio per pixel (target <= 1.00)");
+    const std::pair<const char*, const char*> perpixel[] = {{"flipped-opaque", "opaque"},
+                                                             {"flipped-transparent", "transparent"},
+                                                             {"scaled-opaque", "opaque"},
+                                                             {"scaled-transparent", "transparent"}};
+    for (const auto& [drawn, plain] : perpixel) {
+        const std::string a = std::string(drawn) + "/toolkit", b = std::string(plain) + "/toolkit";
+        if (!medians.count(a) || !medians.count(b)) continue;
+        const double pixels = std::string(drawn).rfind("scaled", 0) == 0 ? scaledpixels : 1.0;
+        std::printf("%-34s %12.3f %12.3f  %.2f\n", drawn, medians.at(a), medians.at(b),
+                    medians.at(a) / pixels / medians.at(b));
+    }
     if (medians.count("clear/toolkit") && medians.count("clear/memset"))
         std::printf("%-12s %12.3f  %-14s %12.3f  %.2f (target 1.10)\n", "clear", medians.at("clear/toolkit"), "memset",
                     medians.at("clear/memset"), medians.at("clear/toolkit") / medians.at("clear/memset"));
@@ -315,6 +417,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond)
                 ->MinWarmUpTime(0.1)
                 ->MinTime(0.2);
+    if (limits::haveavx512())  // the blend's cut rows are masked too
+        for (const auto& [name, fn] : limitkernels)
+            benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.1)->MinTime(0.2);
     // More runs than the default, interleaved: the medians stay steady on a
     // busy machine. Flags given on the command line still win.
     std::vector<char*> args(argv, argv + argc);

@@ -43,7 +43,6 @@ constexpr CheckSite READ_PALETTE{0x0010, 0x0001};
 constexpr CheckSite CREATE_PALETTE{0x0011, 0x0001};
 constexpr CheckSite CREATING_PALETTE{0x0012, 0x0001};
 constexpr CheckSite WRITE_PALETTE{0x0013, 0x0001};
-constexpr CheckSite CLOSE_PALETTE{0x0013, 0x0002};
 constexpr CheckSite CREATING_BLOCK{0x0014, 0x0001};
 constexpr CheckSite READ_PIXELS{0x0015, 0x0001};
 constexpr CheckSite WRITE_PIXELS{0x0015, 0x0002};
@@ -61,16 +60,18 @@ FileHandle createoutput(const std::string& name, FileReplacement& replacement, C
     return replacement.handle;
 }
 
-// Both files take their names, then their handles close.
+// The CEL closes first, while a halt still leaves both old files; then both
+// new files take their names and their handles close. Once they are in
+// place, a failed close is a disk that did not confirm them: 0016:0003.
 void placeoutputs() {
+    iocheck(fileclose(INFILE), CLOSE_CEL);
+    INFILE = NOFILE;
     FileReplacement* both[] = {&blockreplacement, &palettereplacement};
     int code = filereplacecommitgroup(both, 2);
     if (!blockreplacement.placed) iocheck(code, CLOSE_BLOCK);
-    iocheck(fileclose(PAL), CLOSE_PALETTE);
-    PAL = NOFILE;
-    iocheck(fileclose(OUTFILE), CLOSE_BLOCK);
-    OUTFILE = NOFILE;
-    iocheck(code, CONFIRM_OUTPUTS);
+    int palette = fileclose(PAL), block = fileclose(OUTFILE);
+    PAL = OUTFILE = NOFILE;
+    iocheck(code != DOS_OK ? code : palette != DOS_OK ? palette : block, CONFIRM_OUTPUTS);
 }
 
 constexpr int BREAK_STATUS = 255;
@@ -80,11 +81,15 @@ void onbreak(int) { _exit(BREAK_STATUS); }
 // Ctrl-C ends the run at once. A console that went away is a failed console
 // write for the I/O check, not a silent death by SIGPIPE.
 void setbreakhandling() {
+#ifdef _WIN32  // no sigaction, and no SIGPIPE: a write to a closed pipe fails
+    std::signal(SIGINT, onbreak);
+#else
     struct sigaction action {};
     action.sa_handler = onbreak;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 void say(const std::string& line, CheckSite site) { iocheck(consoleline(line), site); }
@@ -152,7 +157,5 @@ int tilesnap(int argc, const char* const* argv) {
     copypixels();
 
     placeoutputs();
-    iocheck(fileclose(INFILE), CLOSE_CEL);
-    INFILE = NOFILE;
     return 0;
 }

@@ -40,6 +40,8 @@ set(QVG_TOOLKIT_DEPENDENCIES
   "PNG PNG::PNG libpng"
   "SDL2 SDL2::SDL2 sdl2"
 )
+# Those found by pkg-config alone (the music players), outside the browser.
+set(QVG_TOOLKIT_PKGCONFIG_DEPENDENCIES libxmp adplug)
 
 set(QVG_MANUAL_DIR ${PROJECT_SOURCE_DIR}/docs/man)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
@@ -78,7 +80,7 @@ function(qvg_install_program target)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${tolib}")
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(P_LINK)
+  if(P_LINK AND NOT WIN32)  # Windows names fold case: HOARD.exe is hoard.exe
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink ${target} $<TARGET_FILE_DIR:${target}>/${P_LINK}
       VERBATIM)
@@ -158,6 +160,15 @@ function(qvg_toolkit_library)
     string(APPEND finddependencies "find_dependency(${package})\n")
     string(APPEND pcmodules " ${module}")
   endforeach()
+  if(NOT EMSCRIPTEN AND NOT WIN32)  # the Windows build has no music libraries yet
+    find_package(PkgConfig REQUIRED)
+    list(JOIN QVG_TOOLKIT_PKGCONFIG_DEPENDENCIES " " modules)
+    pkg_check_modules(QVG_PKGCONFIG_DEPENDENCIES REQUIRED IMPORTED_TARGET ${QVG_TOOLKIT_PKGCONFIG_DEPENDENCIES})
+    target_link_libraries(qvgtoolkit PRIVATE PkgConfig::QVG_PKGCONFIG_DEPENDENCIES)
+    string(APPEND finddependencies "find_dependency(PkgConfig)\n"
+           "pkg_check_modules(QVG_PKGCONFIG_DEPENDENCIES REQUIRED IMPORTED_TARGET ${modules})\n")
+    string(APPEND pcmodules " ${modules}")
+  endif()
 
   install(TARGETS qvgtoolkit EXPORT QVGTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

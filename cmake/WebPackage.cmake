@@ -15,6 +15,14 @@ function(qvg_web_package)
   set_target_properties(qvgweb PROPERTIES LINKER_LANGUAGE CXX)
   add_dependencies(qvgweb qvg_headers)
   install(TARGETS qvgweb ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The music libraries it calls, built for WebAssembly (scripts/wasm-deps.sh).
+  get_property(music GLOBAL PROPERTY QVG_WASM_MUSIC_ARCHIVES)
+  set(musiclinks "")
+  foreach(archive IN LISTS music)
+    get_filename_component(base ${archive} NAME)
+    install(FILES ${archive} DESTINATION ${CMAKE_INSTALL_LIBDIR}/qvgweb)
+    list(APPEND musiclinks "\${_qvgweb_prefix}/${CMAKE_INSTALL_LIBDIR}/qvgweb/${base}")
+  endforeach()
 
   set(webfiles ${CMAKE_INSTALL_DATADIR}/qvg/web)
   install(FILES ${PROJECT_SOURCE_DIR}/platform/web/shell.html ${PROJECT_SOURCE_DIR}/platform/web/runtime.js
@@ -34,7 +42,8 @@ if(NOT TARGET QVG::web)
   add_library(QVG::web STATIC IMPORTED)
   set_target_properties(QVG::web PROPERTIES
     IMPORTED_LOCATION \"\${_qvgweb_prefix}/${CMAKE_INSTALL_LIBDIR}/libqvgweb.a\"
-    INTERFACE_INCLUDE_DIRECTORIES \"\${_qvgweb_prefix}/${CMAKE_INSTALL_INCLUDEDIR}\")
+    INTERFACE_INCLUDE_DIRECTORIES \"\${_qvgweb_prefix}/${CMAKE_INSTALL_INCLUDEDIR}\"
+    INTERFACE_LINK_LIBRARIES \"${musiclinks}\")
 endif()
 set(QVG_WEB_LIBRARIES QVG::web)
 set(QVG_WEB_FILES \"\${_qvgweb_prefix}/${webfiles}\")

@@ -27,8 +27,9 @@ else
   "$QVG_BIN/makesprites" letters.spr && "$QVG_BIN/glyphmill" letters.spr FONT.VGF >/dev/null
 fi
 rm -f GAME.LIB
+cp "$QVG_SAMPLES/tune.mod" TUNE.MOD   # the music, made by maketune.py beside it
 [[ -s HIT.WAV ]] && sound=+HIT.WAV || sound=
-"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +BG.BLK +ART.PAL $sound >/dev/null
+"$QVG_BIN/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +BG.BLK +ART.PAL $sound +TUNE.MOD >/dev/null
 "$qvg" show GAME.LIB:BG.BLK -o bg.png   # says where its colours come from: GAME.LIB:ART.PAL
 QVG_DISPLAY=none QVG_AUDIO=none "$QVG_BIN/gameloop" GAME.LIB SHIPS.SPR FONT.VGF --frames 140 --save gameloop.png
 echo "-- a missing member, reported by the program itself (the returning loads)"

@@ -1,10 +1,11 @@
 /* A game loop on the toolkit, in C: the ship flies while the arrow keys are
  * held (two at once fly diagonally), a click on the saucer scores and sends it
  * elsewhere, a line of text counts the frames, the hits and the frames the
- * loop missed; a click beeps on the PC speaker, Space plays a sample; Esc
- * ends. Sprites and font come out of a library, and so does what the art
- * pipeline packs into it, when it is there: a backdrop (BG.BLK) in the
- * pictures' shared palette (ART.PAL), and the sound of a hit (HIT.WAV).
+ * loop missed; a click beeps on the PC speaker, Space plays a sample, and
+ * music plays throughout; Esc ends. Sprites and font come out of a library,
+ * and so does what the art pipeline packs into it, when it is there: a
+ * backdrop (BG.BLK) in the pictures' shared palette (ART.PAL), the sound of a
+ * hit (HIT.WAV), and the music (TUNE.MOD).
  *
  * Pad 0's left stick or d-pad flies the ship too. Closing the window asks
  * first: Y or the pad's A ends, N or B goes on, a second close ends.
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
     setdacrange(0, 255, palette);
     texttransparency(0);
     textforecolor((int16_t)ink);
+    /* Music out of the library, looping, under the speaker and the samples
+     * (examples/samples/tune.mod, made by maketune.py there). Without it the
+     * game goes on, silent. */
+    setmusicvolume(160);
+    if (libmembersize("TUNE.MOD") >= 0 && !playmusic("TUNE.MOD")) fprintf(stderr, "gameloop: %s\n", loaderror());
 
     const int shipw = blockwidth(sprites[SHIP]), shiph = blockheight(sprites[SHIP]);
     int shipx = 40, shipy = 90, saucerx = 240, saucery = 60, hits = 0, asking = 0;
@@ -172,6 +178,7 @@ int main(int argc, char** argv) {
     }
     nosound();
     stopsamples();
+    stopmusic();
     printf("frames %ld hits %d ship %d,%d\n", frame, hits, shipx, shipy);
     int status = 0;
     if (save && !savescreen(save)) {

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     textmode();
     releaseblock(block);
     if (!saved) {
-        fail("cannot write", argv[3]);
+        // Why: not written (the old file stays), or written but not confirmed.
+        std::fprintf(stderr, "showblock: %s: %s\n", argv[3], saveerror());
         return 1;
     }
     std::printf("showblock: %s\n", argv[3]);

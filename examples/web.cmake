@@ -25,12 +25,14 @@ set(QVG_WEB_CONSOLE_FONT /usr/share/consolefonts/Uni3-Terminus16.psf.gz CACHE FI
     "The console font of the game loop's page (Debian's console-setup-linux)")
 add_custom_command(OUTPUT ${loop}/GAME.LIB
   COMMAND ${CMAKE_COMMAND} -E make_directory ${loop}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${CMAKE_COMMAND} -E rm -f GAME.LIB SHIPS.SPR FONT.VGF
+  COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${CMAKE_COMMAND} -E rm -f GAME.LIB SHIPS.SPR FONT.VGF TUNE.MOD
   COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${QVG_HOST_BIN}/qvg sprites ${CMAKE_CURRENT_SOURCE_DIR}/samples/sprites.png
           SHIPS.SPR --cell 16x16 --trim
   COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${QVG_HOST_BIN}/qvg font ${QVG_WEB_CONSOLE_FONT} FONT.VGF
-  COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${QVG_HOST_BIN}/HOARD GAME.LIB +SHIPS.SPR +FONT.VGF
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/samples/tune.mod ${loop}/TUNE.MOD
+  COMMAND ${CMAKE_COMMAND} -E chdir ${loop} ${QVG_HOST_BIN}/HOARD GAME.LIB +SHIPS.SPR +FONT.VGF +TUNE.MOD
   DEPENDS ${QVG_HOST_BIN}/qvg ${QVG_HOST_BIN}/HOARD ${CMAKE_CURRENT_SOURCE_DIR}/samples/sprites.png
+          ${CMAKE_CURRENT_SOURCE_DIR}/samples/tune.mod
   COMMENT "The game loop's data" VERBATIM)
 
 add_library(libraryscene STATIC libraryscene.cpp)
@@ -47,3 +49,11 @@ qvg_add_web_program(gameloop SOURCES gameloop.c
 set_target_properties(gameloop PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 target_include_directories(gameloop PRIVATE ${PROJECT_BINARY_DIR}/include)
 add_dependencies(gameloop qvg_headers)
+
+# The sound example's page: the speaker and a sample through Web Audio, and
+# with ?arg=--music&arg=tune.mod the game loop's music.
+qvg_add_web_program(tones SOURCES tones.c DATA ${CMAKE_CURRENT_SOURCE_DIR}/samples/tune.mod
+  OUTPUT_DIRECTORY ${QVG_WEB_OUT})
+set_target_properties(tones PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+target_include_directories(tones PRIVATE ${PROJECT_BINARY_DIR}/include)
+add_dependencies(tones qvg_headers)

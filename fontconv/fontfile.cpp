@@ -5,7 +5,7 @@
 
 namespace {
 
-FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}, 0};  // its handle is the font file while open
+FileReplacement replacement{NOFILE, 0, 0, 0, -1, {}, {}, 0, -1};  // its handle is the font file while open
 std::uint32_t position = 0;
 
 }  // namespace

@@ -42,6 +42,10 @@ std::string uppercase(std::string_view text) {
 
 std::string unscramblename(const MemberEntry& entry, std::int32_t seed) {
     int length = std::min<int>(entry.namelength, MEMBER_NAME_MAX);
+    // A length past the field is damage: the name then ends where the zero
+    // bytes after it begin, not with them decoded into junk.
+    if (entry.namelength > MEMBER_NAME_MAX)
+        length = static_cast<int>(std::find(entry.name, entry.name + MEMBER_NAME_MAX, 0) - entry.name);
     std::string name(static_cast<std::size_t>(length), '\0');
     std::int32_t scramblestate = seed;
     for (int i = 0; i < length; ++i)

@@ -119,20 +119,29 @@ void runcommand(std::string_view command, bool fromlistfile) {
         addopenfile(argument, false);
         return;
     }
+    // Opened once: a FIFO's writer meets one reader, the list file's.
     FileHandle file = fileopens(argument);
     if (file == NOFILE) return;
-    fileclose(file);
-    if (symbol == '@' && !fromlistfile) runlistfile(argument);
+    if (symbol == '@' && !fromlistfile) runlistfile(argument, file);
+    else fileclose(file);
 }
 
-void runlistfile(const std::string& name) {
+namespace {
+
+// A list file of commands has no reason to be larger: a device without an
+// end (/dev/zero) or a runaway file is refused before any of it runs.
+constexpr std::size_t LIST_FILE_BYTES = 4 << 20;
+
+}  // namespace
+
+void runlistfile(const std::string& name, FileHandle handle) {
     TextFile file;
-    int code = textopen(name, file);
-    if (code != DOS_OK) {
-        sayparseerror(name, code);
-        return;
-    }
-    std::string line;
-    while (textreadline(file, line)) runcommand(line, true);
+    textadopt(handle, file);
+    int code = texthold(file, LIST_FILE_BYTES);
+    if (code == DOS_OK && file.whole.size() > LIST_FILE_BYTES)
+        sayfailure("List file " + name + " is larger than 4 MB: none of its commands run.");
+    else if (code != DOS_OK) sayfailure("List file " + name + " could not be read: " + errortext(code) + ".");
+    else
+        for (std::string line; textreadline(file, line);) runcommand(line, true);
     textclose(file);
 }

@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
     // A closed console must not stop the run half way through its commands.
+#ifdef SIGPIPE  // Windows has none: there the write fails
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
         printhelp();
         return 0;

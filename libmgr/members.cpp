@@ -53,9 +53,23 @@ void cutback(std::uint64_t length) {
     }
 }
 
+// Writes the size of the member whose entry is at position at into that entry.
+int patchsize(std::uint64_t at, MemberEntry& entry, std::uint32_t size) {
+    entry.size = size;
+    std::uint8_t raw[MEMBER_ENTRY_BYTES];
+    encodeentry(entry, raw);
+    std::uint32_t put = 0;
+    int code = fileseek(libraryfile, at);
+    if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
+    return code == DOS_OK && put != sizeof raw ? DOS_WRITE_FAULT : code;
+}
+
 // Appends the entry and the data of the open source file; false after a
-// failure, with the library cut back to where it was.
-bool appendmember(const std::string& argument, const std::string& name, FileHandle source, std::uint32_t size) {
+// failure, with the library cut back to where it was. A stream (a FIFO, or a
+// file that says it is empty, as procfs's do) is read to its end, the entry's
+// size written once it is known.
+bool appendmember(const std::string& argument, const std::string& name, FileHandle source, std::uint32_t size,
+                  bool stream) {
     std::uint64_t at = librarylength;
     MemberEntry entry;
     scramblename(entry, name, libraryheader.seed);
@@ -65,7 +79,7 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
 
     int code = DOS_OK;
     FileCopyEnd end = FileCopyEnd::complete;
-    if (size <= SMALL_MEMBER_BYTES) {
+    if (size <= SMALL_MEMBER_BYTES && !stream) {
         // A small member goes to the library with its entry in one write.
         std::vector<std::uint8_t> block(raw, raw + sizeof raw);
         block.resize(sizeof raw + size);
@@ -82,8 +96,19 @@ bool appendmember(const std::string& argument, const std::string& name, FileHand
         if (code == DOS_OK) code = filewrite(libraryfile, raw, sizeof raw, put);
         if (put != sizeof raw) end = FileCopyEnd::targetfull;
         std::uint64_t copied = 0;
+        std::uint64_t count = stream ? MEMBER_SIZE_LIMIT : size;
         if (code == DOS_OK && end == FileCopyEnd::complete)
-            code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, size, copied, end);
+            code = filecopy(source, 0, libraryfile, at + MEMBER_ENTRY_BYTES, count, copied, end);
+        if (stream && code == DOS_OK && end == FileCopyEnd::complete) {
+            cutback(at);
+            sayfailure("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
+            return false;
+        }
+        if (stream && code == DOS_OK && end == FileCopyEnd::sourceended) {
+            end = FileCopyEnd::complete;
+            size = static_cast<std::uint32_t>(copied);
+            if (size > 0) code = patchsize(at, entry, size);
+        }
     }
     if (code == DOS_OK && end == FileCopyEnd::complete) {
         indexappend(members, name, entry.status, size, at);
@@ -107,26 +132,31 @@ void addmember(const std::string& argument, FileHandle source, bool matched) {
         fileclose(source);
         return;
     }
-    std::uint64_t length = 0;
-    FileId id;
-    int code = filelength(source, length);
-    if (code == DOS_OK) code = fileid(source, id);
+    FileInfo info;
+    int code = fileinfo(source, info);
+    const std::uint64_t length = info.length;
     if (code != DOS_OK) {
         sayfailure("File " + argument + " not added: " + errortext(code) + ".");
-    } else if (id == libraryid) {
+    } else if (info.nature == FileNature::device) {
+        // A terminal or /dev/zero has no end to read to.
+        sayfailure("Cannot add file " + argument + ", it is a device, not a file.");
+    } else if (info.id == libraryid) {
         // A pattern of the library's folder matches the library itself: no fault of the command.
         std::string line = "Cannot add file " + argument + ", it is the library file itself.";
         if (matched) say(line);
         else saynothingdone(line);
     } else if (length > MEMBER_SIZE_LIMIT) {
         sayfailure("Cannot add file " + argument + ", a member must be smaller than 4 GB.");
+    } else if (libraryreadonly) {
+        sayfailure("File " + argument + " not added: " + errortext(DOS_ACCESS_DENIED) + ".");
     } else if (librarydamaged()) {
         bool cutshort = indexend(members) > librarylength;
         sayfailure("Cannot add file " + argument + ", library file is damaged: " + librarydamage() +
                    (cutshort ? "; remove " + members.entries.back().name + " and add it again." : "."));
     } else {
         say("Adding file  " + argument);
-        appendmember(argument, name, source, static_cast<std::uint32_t>(length));
+        bool stream = info.nature == FileNature::stream || length == 0;
+        appendmember(argument, name, source, static_cast<std::uint32_t>(length), stream);
     }
     fileclose(source);
 }
@@ -182,6 +212,8 @@ void rewritewithout(const std::vector<std::size_t>& gone) {
     if (gone.empty()) return;
     FileReplacement out;
     int code = filereplacebegin(libraryname.c_str(), &out);
+    // Even where the folder would let this user put a new library in its place.
+    if (code == DOS_OK && libraryreadonly) code = DOS_ACCESS_DENIED;
     std::string why;
     std::uint64_t length = 0;
     if (code == DOS_OK) code = filelock(out.handle, 1, 1);

@@ -45,14 +45,21 @@ void printusage() {
 
 // Reads the header, the password and the index of an existing library.
 bool openlibrary() {
+    FileInfo info;
+    int code = fileinfo(libraryfile, info);
+    if (code == DOS_OK && info.nature != FileNature::regular) {
+        // A device has no end and a FIFO no second reading: neither is a library.
+        sayfailure("Library file could not be read: it is a device, not a file.");
+        return false;
+    }
+    librarylength = info.length;
+    libraryid = info.id;
     bool complete = false;
-    int code = readlibraryheader(libraryfile, libraryheader, complete);
+    if (code == DOS_OK) code = readlibraryheader(libraryfile, libraryheader, complete);
     if (code == DOS_OK && !complete) {
         sayfailure("Library file is damaged: shorter than its 21-byte header.");
         return false;
     }
-    if (code == DOS_OK) code = filelength(libraryfile, librarylength);
-    if (code == DOS_OK) code = fileid(libraryfile, libraryid);
     if (code == DOS_OK) code = indexlibrary(libraryfile, libraryheader.seed, members);
     if (code != DOS_OK) {
         sayfailure("Library file could not be read: " + errortext(code) + ".");
@@ -94,22 +101,34 @@ int createlibrary(int opencode) {
 // Opens the library and holds it for the run: a second HOARD on the same
 // library waits here until the first is done. A removal by that run puts a
 // new file in the old one's place, so the lock counts only on the file the
-// name still leads to.
+// name still leads to. A library this user may read but not write opens for
+// reading, to be listed and extracted from (a shared lock is enough for that);
+// one that cannot even be read counts as missing.
 int openlibraryfile() {
     bool waited = false;
     for (;;) {
+        libraryreadonly = false;
         int code = fileopen(libraryname, OpenMode::readwrite, libraryfile);
+        if (code == DOS_ACCESS_DENIED || code == DOS_WRITE_PROTECTED) {
+            libraryreadonly = fileopen(libraryname, OpenMode::read, libraryfile) == DOS_OK;
+            if (libraryreadonly) code = DOS_OK;
+        }
         if (code != DOS_OK) return code;
-        code = filelock(libraryfile, 1, 0);
+        int exclusive = libraryreadonly ? 0 : 1;
+        code = filelock(libraryfile, exclusive, 0);
         if (code == DOS_LOCK_VIOLATION) {
             if (!waited) say("Waiting for another run to finish with " + libraryname + ".");
             flushsaid();
             waited = true;
-            code = filelock(libraryfile, 1, 1);
+            code = filelock(libraryfile, exclusive, 1);
         }
         FileId held, named;
         if (code == DOS_OK) code = fileid(libraryfile, held);
-        if (code == DOS_OK && pathid(libraryname, named) == DOS_OK && named == held) return DOS_OK;
+        if (code == DOS_OK && pathid(libraryname, named) == DOS_OK && named == held) {
+            // Under the lock: what a killed removal left beside the library goes.
+            if (!libraryreadonly) filereplacetidy(libraryname.c_str());
+            return DOS_OK;
+        }
         fileclose(libraryfile);  // failed, or the name now leads to another file
         libraryfile = NOFILE;
         if (code != DOS_OK) return code;
@@ -141,6 +160,10 @@ int runhoard(const std::vector<std::string>& parameters) {
     printbanner();
     libraryname = parameters[0];
     int opencode = openlibraryfile();
+    if (opencode == DOS_ACCESS_DENIED && isfolder(libraryname)) {
+        sayfailure("Library file could not be opened: it is a folder.");
+        return endrun();
+    }
     bool existed = opencode == DOS_OK;
     if (!existed && parameters.size() >= 2) {
         say("Creating " + libraryname);

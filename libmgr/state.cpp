@@ -4,6 +4,7 @@
 
 std::string libraryname;
 FileHandle libraryfile = NOFILE;
+bool libraryreadonly = false;
 FileId libraryid;
 LibraryHeader libraryheader;
 std::string currentpassword;
@@ -14,6 +15,7 @@ Outcome runoutcome = Outcome::done;
 void resetrun() {
     libraryname.clear();
     libraryfile = NOFILE;
+    libraryreadonly = false;
     libraryid = {};
     libraryheader = {};
     currentpassword.assign(PASSWORD_LENGTH, ' ');

@@ -9,7 +9,8 @@
 #include "platform/dos/dosfile.h"
 
 extern std::string libraryname;  // parameter 1, as typed
-extern FileHandle libraryfile;   // open for reading and writing
+extern FileHandle libraryfile;   // open for reading and writing, or reading alone:
+extern bool libraryreadonly;     // this user may read the library but not change it
 extern FileId libraryid;         // to refuse the library as a member's source or target
 extern LibraryHeader libraryheader;
 extern std::string currentpassword;  // 15 characters in clear, blanks when there is none

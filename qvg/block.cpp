@@ -1,6 +1,7 @@
 // qvg block: a PNG picture as a block file and a palette file.
 #include "formats/bytes.h"
 #include "formats/libraryentries.h"
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 #include "platform/dos/dosfile.h"
@@ -22,6 +23,10 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT (see qvg help block)");
     const std::string& in = args.operands[0];
     const std::string out = stem(args.operands[1]);
+    // The palette written is the one --palette gives: it may be written over.
+    if (!outputsapart(NAME, {in, args.value("--palette")}, {args.operands[1], out + ".BLK"}, false) ||
+        !outputsapart(NAME, {in}, {out + ".PAL"}))
+        return 1;
     PngPicture png;
     IndexedPicture picture;
     if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;

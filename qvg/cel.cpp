@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "formats/cel.h"
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/subcommands.h"
 
@@ -15,6 +16,7 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give IMAGE.png and OUT.CEL (see qvg help cel)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
+    if (!outputsapart(NAME, {in, args.value("--palette")}, {out}, false)) return 1;
     PngPicture png;
     IndexedPicture picture;
     if (!importpicture(NAME, in, args, BLOCK_LIMIT, png, picture)) return 1;

@@ -6,6 +6,7 @@
 #include "formats/memberlookup.h"
 #include "platform/dos/dosfile.h"
 #include "qvg/render/render.h"
+#include "qvg/cli.h"
 #include "toolkit/savefile.h"
 
 namespace {
@@ -192,10 +193,34 @@ int writeoutputs(const std::vector<SaveItem>& files, std::string& failed, std::s
         failed.clear();
         for (const SaveItem& file : files) failed += (failed.empty() ? "" : " and ") + file.filename;
     }
+    if (result.outcome == SaveOutcome::unconfirmed && !result.left.empty()) {
+        failed = result.leftof;
+        error = "written, but its old file could not be removed (" + dosproblem(result.code) + "): it is left beside it as " +
+                result.left + ", which the next write of " + result.leftof + " removes";
+        return 2;
+    }
     if (result.outcome == SaveOutcome::unconfirmed) {
         error = "written, but the disk did not confirm it: " + dosproblem(result.code);
         return 2;
     }
     error = "cannot be written: " + dosproblem(result.code) + (files.size() > 1 ? " (both kept as they were)" : "");
     return 1;
+}
+
+bool outputsapart(const char* subcommand, const std::vector<std::string>& inputs,
+                  const std::vector<std::string>& outputs, bool picturesout) {
+    for (const std::string& out : outputs) {
+        if (out == "-") continue;
+        if (!picturesout && out.size() >= 4 && uppercase(std::string_view(out).substr(out.size() - 4)) == ".PNG")
+            return refuse(failfile(subcommand, out, std::string("a picture's name for the output, which is no picture "
+                                                               "(see qvg help ") + subcommand + "); nothing written"));
+        FileId written;
+        if (pathid(out, written) != DOS_OK) continue;  // a new file is no input
+        for (const std::string& in : inputs) {
+            FileId read;
+            if (pathid(in, read) == DOS_OK && read == written)
+                return refuse(failfile(subcommand, out, "the output is also an input; nothing written"));
+        }
+    }
+    return true;
 }

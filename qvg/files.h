@@ -43,6 +43,14 @@ bool copymember(const std::string& library, const std::string& member, const std
 // .PAL (any case); empty when there is none.
 std::string palettebeside(const std::string& blockname);
 
+// Outputs checked before anything is read: one that is the same file as an
+// input (by device and inode, so through links too) is refused, and so is
+// one with a picture's name (.png) where picturesout is false, for a command
+// that writes toolkit files, whose output was most likely forgotten. False
+// once fail() has said which and why.
+bool outputsapart(const char* subcommand, const std::vector<std::string>& inputs,
+                  const std::vector<std::string>& outputs, bool picturesout = true);
+
 // Files written as one through temporary files and renames (a single "-" is
 // standard output). The exit status: 0 written, 1 failed with every old
 // file as it was, 2 written but not confirmed by the disk; error says which

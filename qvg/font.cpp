@@ -108,11 +108,13 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help font)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
+    if (!outputsapart(NAME, {in}, {out})) return 1;
     std::vector<std::uint8_t> bytes;
     if (!readwhole(in, bytes, error)) return failfile(NAME, in, error);
-    if (startslikepng(bytes.data(), bytes.size())) return fromgrid(in, out, bytes, args);
+    if (startslikepng(bytes.data(), bytes.size()))
+        return outputsapart(NAME, {}, {out}, false) ? fromgrid(in, out, bytes, args) : 1;
     if (startswith(bytes, FONT_MAGIC.data(), FONT_MAGIC_BYTES)) return togrid(in, out, bytes, args);
-    return fromfont(in, out, bytes, args);
+    return outputsapart(NAME, {}, {out}, false) ? fromfont(in, out, bytes, args) : 1;
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ const Subcommand INFO_COMMAND = {
     "in use and their sizes, a font's glyph sizes and byte size, a palette's 256\n"
     "entries (6-bit values and the colour they show), a block's or a\n"
     "CEL picture's size, a library's members as HOARD lists them, a sound file's\n"
-    "(.VOC, .WAV) format, rate and duration; then anything\n"
+    "(.VOC, .WAV) format, rate and duration, a tracker module's or AdLib song's\n"
+    "format, title, length and channels; then anything\n"
     "damaged (lines beginning \"damaged:\"). FILE may be LIB.LIB:MEMBER. A\n"
     "protected library's members are listed only with its password. The exit\n"
     "status is 0, 1 when a FILE cannot be read, 2 when one is damaged (a library\n"
@@ -48,7 +49,7 @@ const Subcommand INFO_COMMAND = {
     "\n"
     "Options:\n"
     "  --as KIND     take FILE as KIND: sprites, font, block, palette, cel, library,\n"
-    "                sound\n"
+    "                sound, music\n"
     "  --password P  the library's password, for its listing and LIB:MEMBER\n",
     run,
 };

@@ -1,4 +1,5 @@
 // qvg palette: one palette file for many pictures.
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/sharedpalette.h"
 #include "qvg/subcommands.h"
@@ -12,21 +13,23 @@ int run(const Args& arguments) {
     if (!parseoptions(NAME, arguments, {{"--key", "--reserve"}, {}}, args)) return 1;
     if (args.operands.size() < 2) return fail(NAME, "give OUT.PAL and at least one PICTURE.png (see qvg help palette)");
     const std::string& out = args.operands[0];
+    if (!outputsapart(NAME, Args(args.operands.begin() + 1, args.operands.end()), {out}, false)) return 1;
     int reserve = 0;
     if (args.has("--reserve") && !parsenumber(args.value("--reserve"), 0, 255, reserve))
         return fail(NAME, "--reserve must be a whole number from 0 to 255");
     Palette unused{};
     ColourOptions colours;
     if (!colouroptions(NAME, args, unused, colours)) return 1;
-    std::vector<std::vector<std::uint8_t>> pictures;
+    // One picture at a time into the histogram: memory is the largest picture's.
+    ColourHistogram histogram;
     for (std::size_t i = 1; i < args.operands.size(); ++i) {
         PngPicture png;
         if (!loadpng(NAME, args.operands[i], png)) return 1;
-        pictures.push_back(rgbaof(png, colours));
+        addpicture(histogram, rgbaof(png, colours));
     }
     Palette palette{};
     std::string error;
-    if (!sharedpalette(pictures, palette, error, reserve)) return fail(NAME, error);
+    if (!histogrampalette(histogram, palette, error, reserve)) return fail(NAME, error);
     return saveoutputs(NAME, {{out, std::vector<std::uint8_t>(palette.begin(), palette.end())}});
 }
 

@@ -14,6 +14,7 @@ bool pictureof(const char* subcommand, const std::string& operand, const ParsedA
     request.length = input.bytes.size();
     request.kind = input.kind;
     request.scale = scale;
+    request.name = input.library.empty() ? input.name : input.member;
     if (!input.palette.empty()) {
         request.palette = input.palette.data();
         request.palettelength = input.palette.size();

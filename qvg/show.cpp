@@ -51,6 +51,8 @@ const Subcommand SHOW_COMMAND = {
     "  palette   16 x 16 swatches, colour 0 top left\n"
     "  cel       the CEL picture in its own palette\n"
     "  sound     a .VOC or .WAV file's waveform, at most 640 columns wide\n"
+    "  music     a tracker module's or AdLib song's first four seconds as a\n"
+    "            waveform (an AdLib song is known by its name's extension)\n"
     "FILE may be a library member, written LIB.LIB:MEMBER; it is shown as its own\n"
     "kind (a block member takes its palette from the member NAME.PAL, else from\n"
     "the library's only .PAL member). For a block, a line on standard error says\n"
@@ -62,7 +64,7 @@ const Subcommand SHOW_COMMAND = {
     "                        the default is FILE's name with .png added, here\n"
     "  --scale N             draw each pixel as N x N pixels (1 to 16)\n"
     "  --as KIND             take FILE as KIND: sprites, font, block, palette, cel,\n"
-    "                        sound\n"
+    "                        sound, music\n"
     "  --palette PAL         the palette for a block: a file, or LIB.LIB:MEMBER\n"
     "  --password P          the library's password, for LIB:MEMBER\n",
     run,

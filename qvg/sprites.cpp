@@ -1,5 +1,6 @@
 // qvg sprites: a PNG sheet to a sprite file, and a sprite file back to a sheet.
 #include "platform/dos/dosfile.h"
+#include "qvg/files.h"
 #include "qvg/import/importing.h"
 #include "qvg/import/spritesheet.h"
 #include "qvg/subcommands.h"
@@ -21,6 +22,7 @@ bool ispng(const std::string& name) {
 
 int sheettosprites(const std::string& in, const std::string& out, const ParsedArgs& args) {
     if (args.has("--columns")) return fail(NAME, "--columns is for writing a sheet (see qvg help sprites)");
+    if (!outputsapart(NAME, {}, {out}, false)) return 1;
     CutOptions cut;
     if (!celloption(NAME, args, BLOCK_MAX_WIDTH, cut.cellwidth, cut.cellheight)) return 1;
     cut.trim = args.has("--trim");
@@ -56,6 +58,7 @@ int run(const Args& arguments) {
     if (args.operands.size() != 2) return fail(NAME, "give an input and an output file (see qvg help sprites)");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
+    if (!outputsapart(NAME, {in, args.value("--palette")}, {out})) return 1;
     return ispng(in) ? sheettosprites(in, out, args) : spritestosheet(in, out, args);
 }
 

@@ -1,57 +1,36 @@
-// Blocks: capture from the surface, drawing back with clipping, release.
+// Blocks: capture from the surface, drawing back with clipping (as they are,
+// mirrored or scaled), release.
 #include "toolkit/blocks.h"
 #include "toolkit/blockmemory.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "formats/bytes.h"
 #include "platform/dos/heap.h"
 #include "toolkit/fatal.h"
 #include "toolkit/graphics.h"
+#include "toolkit/rowkernels.h"
 
 namespace {
 
+using qvg::toolkit::rowkernels;
+
 int clampto(int v, int high) { return v < 0 ? 0 : (v > high ? high : v); }
 
-// Mode 0 for one row. Rows of blocks are short, so copies of a fixed size
-// (plain vector moves) beat a call to memcpy; the last one may overlap the one
-// before it.
-inline void copyrow(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
-    if (count > 64) {
-        std::memcpy(dst, src, count);
-    } else if (count >= 16) {
-        for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(dst + at, src + at, 16);
-        std::memcpy(dst + count - 16, src + count - 16, 16);
-    } else if (count >= 8) {
-        std::memcpy(dst, src, 8);
-        std::memcpy(dst + count - 8, src + count - 8, 8);
-    } else if (count >= 4) {
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + count - 4, src + count - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) dst[i] = src[i];
-    }
-}
+// A w x h rectangle at (x, y) cut to the clip rectangle: the first column and
+// row of the block that show, and the surface's first pixel.
+struct Visible {
+    int column, row, width, rows;
+    std::uint8_t* dst;
+};
 
-// Mode 1: a source byte of 0 leaves the surface as it is. Sixteen bytes at a
-// time where SSE2 is there (every x86-64): the source's zero bytes select the
-// surface's. Elsewhere a select on every byte, which compilers vectorise at -O3.
-inline void copytransparent(std::uint8_t* dst, const std::uint8_t* src, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= count; i += 16) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i keep = _mm_cmpeq_epi8(s, zero);
-        d = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), d);
-    }
-#endif
-    for (; i < count; ++i) dst[i] = src[i] != 0 ? src[i] : dst[i];
+bool clipped(int x, int y, int w, int h, Visible& v) {
+    const int left = x < clipleft ? clipleft : x, top = y < cliptop ? cliptop : y;
+    const int right = x + w - 1 > clipright ? clipright : x + w - 1;
+    const int bottom = y + h - 1 > clipbottom ? clipbottom : y + h - 1;
+    if (right < left || bottom < top) return false;
+    v = {left - x, top - y, right - left + 1, bottom - top + 1, screenbase + top * SCREEN_WIDTH + left};
+    return true;
 }
 
 }  // namespace
@@ -88,32 +67,65 @@ Block* newblockornull(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
     return block;
 }
 
-void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
+namespace {
+
+inline void drawmirrored(int x, int y, const Block* block, int mode, int flip) {
     if (mode != 0 && mode != 1) return;
-    int w = blockwidth(block), h = blockheight(block);
-    int px = x, py = y;
-    int visible = px + w > clipright ? clipright + 1 - px : w;
-    int last = py + h - 1 < clipbottom ? py + h - 1 : clipbottom;
-    std::size_t skip = 0;
-    if (py < cliptop) {
-        skip = static_cast<std::size_t>(cliptop - py) * static_cast<std::size_t>(w);
-        py = cliptop;
+    const int w = blockwidth(block), h = blockheight(block);
+    Visible v;
+    if (!clipped(x, y, w, h, v)) return;
+    const bool across = flip & FLIP_H, upward = flip & FLIP_V;
+    const int column = across ? w - 1 - v.column : v.column;
+    const int row = upward ? h - 1 - v.row : v.row;
+    const std::uint8_t* src = block + BLOCK_HEADER_BYTES + static_cast<std::ptrdiff_t>(row) * w + column;
+    const std::ptrdiff_t stride = upward ? -w : w;
+    if (across)
+        (mode == 0 ? rowkernels->reversed : rowkernels->reversedkeyed)(v.dst, src, stride, v.width, v.rows);
+    else
+        (mode == 0 ? rowkernels->copy : rowkernels->keyed)(v.dst, src, stride, v.width, v.rows);
+}
+
+}  // namespace
+
+void drawblock(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode) {
+    drawmirrored(x, y, block, mode, 0);
+}
+
+void drawblockflipped(std::int16_t x, std::int16_t y, const Block* block, std::int16_t mode, int flip) {
+    drawmirrored(x, y, block, mode, flip);
+}
+
+// Destination pixel i of n takes block pixel (2i + 1) * size / 2n, the one
+// under its centre, from the first shown pixel on: a walk without division.
+struct Step {
+    int at, remainder, whole, part, denominator;
+    Step(int first, int size, int n)
+        : at(static_cast<int>((2L * first + 1) * size / (2L * n))),
+          remainder(static_cast<int>((2L * first + 1) * size % (2L * n))),
+          whole(size / n),
+          part(2 * (size % n)),
+          denominator(2 * n) {}
+    void next() {
+        at += whole;
+        remainder += part;
+        if (remainder >= denominator) remainder -= denominator, ++at;
     }
-    if (px < clipleft) {
-        skip += static_cast<std::size_t>(clipleft - px);
-        visible -= clipleft - px;
-        px = clipleft;
-    }
-    if (visible <= 0 || last < py) return;
-    const std::uint8_t* src = block + BLOCK_HEADER_BYTES + skip;
-    std::uint8_t* dst = screenbase + py * SCREEN_WIDTH + px;
-    int rows = last - py + 1;
-    auto count = static_cast<std::size_t>(visible);
-    if (mode == 0) {
-        for (int r = 0; r < rows; ++r) copyrow(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, count);
-    } else {
-        for (int r = 0; r < rows; ++r) copytransparent(dst + r * SCREEN_WIDTH, src + static_cast<std::size_t>(r) * w, visible);
-    }
+};
+
+// One drawing call for all the rows, which knows where each comes from.
+void drawblockscaled(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, const Block* block,
+                     std::int16_t mode) {
+    if ((mode != 0 && mode != 1) || w <= 0 || h <= 0) return;
+    const int bw = blockwidth(block), bh = blockheight(block);
+    Visible v;
+    if (bw == 0 || bh == 0 || !clipped(x, y, w, h, v)) return;
+    std::uint16_t columns[SCREEN_WIDTH];
+    Step column(v.column, bw, w);
+    for (int i = 0; i < v.width; ++i, column.next()) columns[i] = static_cast<std::uint16_t>(column.at);
+    std::uint16_t rows[SCREEN_HEIGHT];
+    Step row(v.row, bh, h);
+    for (int i = 0; i < v.rows; ++i, row.next()) rows[i] = static_cast<std::uint16_t>(row.at);
+    rowkernels->scaled(v.dst, block + BLOCK_HEADER_BYTES, bw, columns, v.width, rows, v.rows, mode == 1);
 }
 
 void releaseblock(Block* block) { heapfree(block); }

@@ -19,6 +19,10 @@ typedef uint8_t Block;
 // The caller's sprite table: one Block pointer per slot. Slot 0 is never used;
 // files fill 1..199. Functions take its first element.
 QVG_CONSTANT(int, SPRITE_SLOTS, 200);
+
+// drawblockflipped's flip: mirrored left to right, top to bottom, or both.
+QVG_CONSTANT(int, FLIP_H, 1);
+QVG_CONSTANT(int, FLIP_V, 2);
 #ifdef __cplusplus
 #include <array>
 using SpriteTable = std::array<Block*, SPRITE_SLOTS>;
@@ -37,8 +41,18 @@ extern int16_t spritecount;
 // Before graphicsmode the pixels are 0. Ends the program (text mode, three
 // lines, exit status 1) when the memory still free is too small.
 Block* newblock(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-// Mode 0 opaque, 1 with colour 0 transparent, any other draws nothing.
+// Mode 0 opaque, 1 with colour 0 transparent, any other draws nothing. Only
+// the pixels inside the clip rectangle (setclip) are drawn.
 void drawblock(int16_t x, int16_t y, const Block* block, int16_t mode);
+// As drawblock, mirrored: flip FLIP_H swaps left and right, FLIP_V top and
+// bottom, both (FLIP_H | FLIP_V) turn it half round; 0 is drawblock. The
+// block still covers the same rectangle of the surface, clipped the same way.
+void drawblockflipped(int16_t x, int16_t y, const Block* block, int16_t mode, int flip);
+// The block stretched or shrunk to w x h pixels at (x, y), each pixel the
+// block's pixel nearest its centre (pixel i of w takes block column
+// (2i + 1) * width / 2w, rows alike); mode and clipping as drawblock's. A w or
+// h of 0 or less draws nothing.
+void drawblockscaled(int16_t x, int16_t y, int16_t w, int16_t h, const Block* block, int16_t mode);
 void releaseblock(Block* block);
 uint16_t blockwidth(const Block* block);
 uint16_t blockheight(const Block* block);

@@ -30,6 +30,7 @@ void graphicsmode() {
 
 void textmode() { videosetmode(VIDEO_MODE_TEXT); }
 
+// One run of 64,000 bytes: the C library's memset is at the limit there.
 void clearscreen(std::int16_t colour) { std::memset(screenbase, colour & 0xFF, SCREEN_BYTES); }
 
 void setdrawcolor(std::int16_t colour) { drawcolor = static_cast<std::uint8_t>(colour); }

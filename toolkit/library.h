@@ -42,7 +42,8 @@ enum {
     LOAD_NOT_SPRITES = 9,   // loadspritefile: the data lacks the sprite file's magic
     LOAD_NOT_BLOCK = 10,    // loadblock: the data is no block of 1..320 x 1..200 pixels
     LOAD_NOT_PALETTE = 11,  // loadpalette: the data is no 768 bytes of values 0..63
-    LOAD_NOT_SOUND = 12     // loadsample: the data is no sound the mixer plays
+    LOAD_NOT_SOUND = 12,    // loadsample: the data is no sound the mixer plays
+    LOAD_NOT_MUSIC = 13     // playmusic: neither a module nor a song it can play
 };
 
 QVG_BEGIN_C

@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "toolkit/graphics.h"
+#include "toolkit/rowkernels.h"
 
 namespace {
 
 // Row y from x1 to x2 (x1 <= x2), already inside the clip rectangle.
 inline void span(int x1, int x2, int y) {
-    std::memset(screenbase + y * SCREEN_WIDTH + x1, drawcolor, static_cast<std::size_t>(x2 - x1 + 1));
+    qvg::toolkit::rowkernels->fill(screenbase + y * SCREEN_WIDTH + x1, drawcolor, x2 - x1 + 1, 1);
 }
 
 // Every point of the walk goes through the test of plot; the minor coordinate
@@ -85,8 +86,8 @@ void fillrect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     if (right > clipright) right = clipright;
     if (top < cliptop) top = cliptop;
     if (bottom > clipbottom) bottom = clipbottom;
-    if (right < left) return;
-    for (int y = top; y <= bottom; ++y) span(left, right, y);
+    if (right < left || bottom < top) return;
+    qvg::toolkit::rowkernels->fill(screenbase + top * SCREEN_WIDTH + left, drawcolor, right - left + 1, bottom - top + 1);
 }
 
 void drawbutton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {

@@ -37,7 +37,12 @@ SaveResult savefiles(const std::vector<SaveItem>& files) {
         result.code = group.size() == 1 ? filereplacecommit(group[0], 0)
                                         : filereplacecommitgroup(group.data(), static_cast<int>(group.size()));
     bool placed = !group.empty() && group[0]->placed;
-    for (FileReplacement* r : group) {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        FileReplacement* r = group[i];
+        if (r->placed && r->temp[0] && result.left.empty()) {
+            result.left = r->temp;
+            result.leftof = files[i].filename;
+        }
         if (r->placed && fileclose(r->handle) != DOS_OK && result.code == DOS_OK) result.code = DOS_GENERAL_FAILURE;
         if (!r->placed) filereplaceabandon(r);
     }

@@ -14,6 +14,9 @@ enum class SaveOutcome { saved, failed, unconfirmed };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::failed;
     int code = 0;
+    // Unconfirmed because an old file could not be removed: that file, left
+    // beside its target under this name, and the target.
+    std::string left, leftof;
 };
 struct SaveItem {
     std::string filename;

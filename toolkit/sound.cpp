@@ -26,6 +26,11 @@ namespace {
 
 std::string lasterror;
 
+// What samples started from now on get.
+int nextvolume = MIXER_FULL_VOLUME;
+MixerPan nextpan = MixerPan::centre;
+bool nextloop = false;
+
 bool fail(Sample* sample, std::string why) {
     if (sample) *sample = Sample{};
     lasterror = std::move(why);
@@ -53,7 +58,28 @@ void nosound(void) { audiospeaker(0); }
 
 int playsample(const uint8_t* data, uint32_t length, uint32_t rate) {
     if (rate < SAMPLE_MIN_RATE || rate > SAMPLE_MAX_RATE) return -1;
-    return audioplay(data, length, rate);
+    return audioplayvoice(data, length, rate, nextvolume, nextpan, nextloop);
+}
+
+void stopvoice(int voice) { audiostopvoice(voice); }
+
+int setvoicevolume(int voice, int volume) {
+    if (volume < 0 || volume > MIXER_FULL_VOLUME) return 0;
+    if (voice == SAMPLE_NEXT) return nextvolume = volume, 1;
+    return audiosetvoice(voice, volume, -1, -1);
+}
+
+int setvoicepan(int voice, int pan) {
+    if (pan != PAN_LEFT && pan != PAN_CENTRE && pan != PAN_RIGHT) return 0;
+    static_assert(PAN_LEFT == int(MixerPan::left) && PAN_CENTRE == int(MixerPan::centre) &&
+                  PAN_RIGHT == int(MixerPan::right));
+    if (voice == SAMPLE_NEXT) return nextpan = static_cast<MixerPan>(pan), 1;
+    return audiosetvoice(voice, -1, pan, -1);
+}
+
+int setvoiceloop(int voice, int loop) {
+    if (voice == SAMPLE_NEXT) return nextloop = loop != 0, 1;
+    return audiosetvoice(voice, -1, -1, loop != 0);
 }
 
 int samplesplaying(void) { return audioplaying(); }

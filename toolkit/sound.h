@@ -1,7 +1,8 @@
 #pragma once
-// Sound: the PC speaker and sampled sound, through the host's audio device
-// (opened by the first tone or sample; QVG_AUDIO=none, or no device, plays in
-// silence with every call still working and no message).
+// Sound: the PC speaker, sampled sound and music, through the host's audio
+// device, in stereo where it has two channels (opened by the first tone,
+// sample or music; QVG_AUDIO=none, or no device, plays in silence with every
+// call still working and no message).
 //
 // The speaker: sound(frequency) starts a square wave at the pitch the timer
 // gives for it (divisor 1193182 / frequency, truncated, 16 bits), nosound()
@@ -14,11 +15,31 @@
 // lies (a lib2buf buffer plays without a copy): keep it until the sample ends
 // or stopsamples. At the device's rate R a sample of rate r holds each value
 // for its time: output frame n is sample floor(n * r / R).
+//
+// Voices: each sample plays on a voice with a volume (0..255: v / 255 of the
+// sample's amplitude, 128 about half), a pan (PAN_LEFT, PAN_CENTRE, PAN_RIGHT:
+// one channel alone, or both; on a mono device every voice is heard whole)
+// and a loop flag (a looping sample starts again at its end until stopped).
+// setvoicevolume, setvoicepan and setvoiceloop change a playing voice, or,
+// given SAMPLE_NEXT, the samples started from then on (255, PAN_CENTRE, no
+// loop at first), so that a sample is never heard before its settings.
+//
+// Music: playmusic plays a tracker module (MOD, S3M, XM, IT and the other
+// formats libxmp knows) or an AdLib song (IMF, RAD, DRO, ROL, ... as
+// AdPlug plays them, but not HSC, whose player reads past a damaged song;
+// known by the name's extension, which also sets the IMF tempo: .IMF 560 Hz,
+// .WLF 700 Hz), from the member of the library set by
+// setlibfile or, with none set, from the file. One piece plays at a time,
+// mixed with the speaker and the samples and clipped with them; it starts
+// again at its end unless setmusicloop(0). Its volume (setmusicvolume, 0..255,
+// 255 at first) is linear: v / 255 of the amplitude the player gives.
 #include "platform/capi.h"
 
 QVG_CONSTANT(int, SAMPLE_VOICES, 8);
 QVG_CONSTANT(uint32_t, SAMPLE_MIN_RATE, 4000);
 QVG_CONSTANT(uint32_t, SAMPLE_MAX_RATE, 44100);
+QVG_CONSTANT(int, SAMPLE_NEXT, -1);
+enum { PAN_LEFT = 0, PAN_CENTRE = 1, PAN_RIGHT = 2 };
 
 QVG_BEGIN_C
 
@@ -29,7 +50,25 @@ void nosound(void);
 // data, length 0, a rate out of range, or all voices busy.
 int playsample(const uint8_t* data, uint32_t length, uint32_t rate);
 int samplesplaying(void);  // how many play now
-void stopsamples(void);    // all of them; the speaker goes on
+void stopsamples(void);    // all of them; the speaker and the music go on
+void stopvoice(int voice);
+
+// 1 when done; 0 for a voice that plays nothing (it may have ended) or a
+// value out of range, with nothing changed.
+int setvoicevolume(int voice, int volume);
+int setvoicepan(int voice, int pan);
+int setvoiceloop(int voice, int loop);
+
+// 1 when the music plays (in place of any before it); 0 when it cannot be
+// had, with loaderrorcode and loaderror telling why (LOAD_NO_FILE,
+// LOAD_NOT_MUSIC, or the library's codes) and the music before it going on.
+// Out of a library it fails as the other loads do: fatally unless
+// setloadfailure(LOAD_RETURNS). The file's bytes are not needed once it plays.
+int playmusic(const char* name);
+void stopmusic(void);
+int musicplaying(void);  // 1 until stopmusic, or the end of one that does not loop
+void setmusicloop(int loop);       // kept for the music playing and after
+void setmusicvolume(int volume);   // 0..255, kept likewise; out of range clamps
 
 // A sample file (.VOC: Creative Voice, blocks 1, 2, 8, 9 of 8-bit PCM; .WAV:
 // RIFF WAVE of 8 or 16-bit PCM, mono or stereo) as the mixer's samples.

@@ -9,17 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <climits>
 #include <ctime>
+#include <utility>
 
 #include "platform/dos/filetesthooks.h"
 #include "platform/dos/hostfile.h"
-
-std::string parentof(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 namespace {
 
@@ -44,6 +39,7 @@ int openerror(int err, const std::string& hostpath) {
         case ENOSPC:
         case EDQUOT: return DOS_DISK_FULL;
         case EXDEV: return DOS_NOT_SAME_DEVICE;
+        case EPERM: return DOS_NOT_PERMITTED;  // not the permission bits: the file system or a rule refuses
         default: return DOS_ACCESS_DENIED;
     }
 }
@@ -61,44 +57,37 @@ int ioerror(int err) {
     }
 }
 
-std::string dosmessage(int code) {
-    switch (code) {
-        case DOS_NOT_PERMITTED: return "Operation not permitted";
-        case DOS_FILE_NOT_FOUND: return "File not found";
-        case DOS_PATH_NOT_FOUND: return "Path not found";
-        case DOS_TOO_MANY_OPEN_FILES: return "Too many open files";
-        case DOS_ACCESS_DENIED: return "Access denied";
-        case DOS_INVALID_HANDLE: return "Invalid handle";
-        case DOS_NOT_SAME_DEVICE: return "Not same device";
-        case DOS_WRITE_FAULT: return "Write fault";
-        case DOS_DISK_FULL: return "Disk full";
-        case DOS_WRITE_PROTECTED: return "Disk write-protected";
-        case DOS_GENERAL_FAILURE: return "General failure";
-        default: return "DOS error " + std::to_string(code);
-    }
-}
-
-std::string dosproblem(int code) {
-    switch (code) {
-        case DOS_FILE_NOT_FOUND: return "no such file";
-        case DOS_PATH_NOT_FOUND: return "no such directory";
-        case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
-        case DOS_ACCESS_DENIED: return "access denied";
-        case DOS_GENERAL_FAILURE: return "input/output error";
-        case DOS_DISK_FULL: return "disk full";
-        case DOS_NOT_SAME_DEVICE: return "on another file system";
-        case DOS_NOT_PERMITTED: return "operation not permitted";
-        case DOS_WRITE_PROTECTED: return "read-only file system";
-        default: return "DOS error " + std::to_string(code);
-    }
-}
-
 void ignorefilesizesignal() {
     static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
     (void)ignored;
 }
 
 bool writeprotected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+bool mayfollow(const std::string& linkpath, const struct stat& link) {
+    struct stat folder;
+    if (stat(parentof(linkpath).c_str(), &folder) != 0) return false;
+    bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == geteuid();
+}
+
+// The file a chain of symbolic links leads to, existing or not, in target;
+// DOS_ACCESS_DENIED for a link that a shared folder does not let this user
+// follow. A loop is left to the open that follows, which then fails.
+int followlinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (!mayfollow(path, st)) return DOS_ACCESS_DENIED;
+        char link[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n <= 0) break;
+        std::string next(link, static_cast<std::size_t>(n));
+        path = next[0] == '/' ? next : parentof(path) + "/" + next;
+    }
+    target = std::move(path);
+    return DOS_OK;
+}
 
 namespace {
 int stepsleft = 0;
@@ -114,25 +103,34 @@ int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle) {
     handle = NOFILE;
     std::string path = resolvepath(dospath);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (lstat(path.c_str(), &st) != 0) return openerror(errno, path);
+    if (S_ISLNK(st.st_mode)) {
+        // The file the links lead to is opened without following a link again,
+        // so that none put there after the check is followed.
+        int code = followlinks(std::string(path), path);
+        if (code != DOS_OK) return code;
+        if (stat(path.c_str(), &st) != 0) return openerror(errno, path);
+    }
     if (S_ISDIR(st.st_mode)) return DOS_ACCESS_DENIED;
     if (mode == OpenMode::readwrite && writeprotected(st)) return DOS_ACCESS_DENIED;
-    // Without waiting for a FIFO's other end, as an open for writing does not.
-    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY | O_NONBLOCK : O_RDWR) | O_CLOEXEC);
+    // A FIFO is read as a stream to its end: the open waits for its writer, as
+    // cat's does (without the wait a FIFO whose writer comes later reads empty).
+    int fd = open(path.c_str(), (mode == OpenMode::read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return openerror(errno, path);
-    if (mode == OpenMode::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
     return DOS_OK;
 }
 
 int filecreate(std::string_view dospath, FileHandle& handle) {
     handle = NOFILE;
-    std::string path = resolvepath(dospath);
+    std::string path;
+    int followed = followlinks(resolvepath(dospath), path);
+    if (followed != DOS_OK) return followed;
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || writeprotected(st)) return DOS_ACCESS_DENIED;
     }
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return openerror(errno, path);
     handle = fd;
     return DOS_OK;
@@ -203,13 +201,6 @@ int fileclose(FileHandle handle) {
     return DOS_OK;
 }
 
-std::uint32_t packdosstamp(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 1980 || year > 2107) return 0;
-    std::uint32_t time = static_cast<std::uint32_t>(hour * 2048 + minute * 32 + second / 2);
-    std::uint32_t date = static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day);
-    return time | (date << 16);
-}
-
 int filestamp(FileHandle handle, std::uint32_t& stamp) {
     stamp = 0;
     struct stat st;
@@ -235,6 +226,20 @@ int pathid(std::string_view dospath, FileId& id) {
     id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return DOS_OK;
 }
+
+int fileinfo(FileHandle handle, FileInfo& info) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return ioerror(errno);
+    info.nature = S_ISREG(st.st_mode)   ? FileNature::regular
+                  : S_ISDIR(st.st_mode) ? FileNature::folder
+                  : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FileNature::stream
+                                                                 : FileNature::device;
+    info.length = static_cast<std::uint64_t>(st.st_size);
+    info.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return DOS_OK;
+}
+
+bool isfolder(std::string_view dospath) { return isdirectory(resolvepath(dospath)); }
 
 int fileremove(const std::string& hostpath) {
     if (unlink(hostpath.c_str()) != 0) return openerror(errno, hostpath);
@@ -279,13 +284,19 @@ int filecopy(FileHandle source, std::uint64_t from, FileHandle target, std::uint
     constexpr std::uint64_t LIMIT = static_cast<std::uint64_t>(INT64_MAX);
     if (from > LIMIT - count || to > LIMIT - count) return DOS_GENERAL_FAILURE;
     bool sequential = lseek(target, 0, SEEK_CUR) < 0 && errno == ESPIPE;
+    bool stream = false;  // a source that is a FIFO is read as it comes, from where it is
     while (copied < count) {
         // Writes that start on whole pages of the target: an unaligned write
         // costs the page cache about a sixth more than an aligned one.
         std::uint64_t left = count - copied;
         std::size_t want = COPY_BUFFER_BYTES - static_cast<std::size_t>((to + copied) % COPY_BUFFER_BYTES);
         if (want > left) want = static_cast<std::size_t>(left);
-        ssize_t got = pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        ssize_t got = stream ? read(source, copybuffer, want)
+                             : pread(source, copybuffer, want, static_cast<off_t>(from + copied));
+        if (got < 0 && errno == ESPIPE && !stream) {
+            stream = true;
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ioerror(errno);
         if (got == 0) {
@@ -335,22 +346,4 @@ int filelock(int handle, int exclusive, int wait) {
         return errno == EWOULDBLOCK ? DOS_LOCK_VIOLATION : ioerror(errno);
     }
     return DOS_OK;
-}
-
-int consoleline(std::string_view text) {
-    std::string line(text);
-    line += '\n';
-    std::uint32_t put = 0;
-    int code = filewrite(STDOUT_HANDLE, line.data(), static_cast<std::uint32_t>(line.size()), put);
-    if (code != DOS_OK) return code;
-    return put == line.size() ? DOS_OK : DOS_WRITE_FAULT;
-}
-
-int consoleclear() {
-    if (!isatty(STDOUT_HANDLE)) return DOS_OK;
-    static const char clear[] = "\x1b[2J\x1b[H";
-    std::uint32_t put = 0;
-    int code = filewrite(STDOUT_HANDLE, clear, sizeof clear - 1, put);
-    if (code != DOS_OK) return code;
-    return put == sizeof clear - 1 ? DOS_OK : DOS_WRITE_FAULT;
 }

@@ -43,6 +43,7 @@ std::string resolvepath(std::string_view dospath);
 
 // Open an existing file. readwrite is refused (access denied) for a file
 // without write permission, as DOS refuses a read-only file, even for root.
+// A FIFO's open waits for its writer.
 int fileopen(std::string_view dospath, OpenMode mode, FileHandle& handle);
 
 // Create a file, or truncate the existing one. A file without write
@@ -77,6 +78,19 @@ struct FileId {
 int fileid(FileHandle handle, FileId& id);
 int pathid(std::string_view dospath, FileId& id);
 
+// What an open file is, from one look at it: a regular file (its length is
+// its size; procfs's say 0 and must be read to their end), a stream (a FIFO
+// or socket, read to its end) or a device (a terminal, /dev/zero: no end).
+enum class FileNature { regular, stream, device, folder };
+struct FileInfo {
+    FileNature nature = FileNature::regular;
+    std::uint64_t length = 0;
+    FileId id;
+};
+int fileinfo(FileHandle handle, FileInfo& info);
+// The name leads to a folder (a failed open says only "access denied").
+bool isfolder(std::string_view dospath);
+
 // Writing a file that appears whole or not at all. filereplacebegin gives a
 // handle to a new, empty file beside the target (unnamed where the file system
 // allows, so that a killed program leaves nothing behind); filereplacecommit
@@ -85,16 +99,19 @@ int pathid(std::string_view dospath, FileId& id);
 // its permission bits and owner, and is flushed to disk before the rename and
 // the directory after it. A target that is not a regular file (a device, a
 // FIFO) is written in place with the complete contents at commit, as cp
-// does. A target without write permission is refused with access denied.
+// does; a FIFO without a reader then is refused with access denied rather
+// than waited on, and a group refuses a FIFO. A target without write
+// permission is refused with access denied.
 struct FileReplacement {
     int handle;     // the new contents go here; still open after the commit
     int existed;    // a file of the target's name was there at the start
-    int inplace;    // ... and it is a device, FIFO or socket, written in place
+    int inplace;    // ... and it is a device (1), FIFO or socket (2), written in place
     int unnamed;    // handle has no name yet
     int directory;  // the target's directory
     char name[256];  // the target in that directory
     char temp[256];  // the temporary file's name there, when it has one
     int placed;      // the commit put the new file under the target's name
+    int oldfile;     // the file replaced (open for reading), to find it under another name
 };
 int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
 // onlyifabsent: never replace a file that appeared meanwhile (DOS_FILE_EXISTS).
@@ -104,15 +121,23 @@ int filereplacebegin(const char* dospath, struct FileReplacement* replacement);
 int filereplacecommit(struct FileReplacement* replacement, int onlyifabsent);
 // Several files as one: all flushed and named beside their targets before
 // any is renamed, and a failure puts the old files back (placed stays 0 in
-// every one). Each needs its own abandon or close after.
+// every one). Each needs its own abandon or close after. An old file that
+// could not be removed once all are in place is left beside its target,
+// its name in temp (".NAME.partial", which the next filereplacebegin of that
+// target removes), and the code says why.
 int filereplacecommitgroup(struct FileReplacement* const* group, int count);
 // Drops the new file and closes its handle.
 void filereplaceabandon(struct FileReplacement* replacement);
+// A writer killed after its new file took a name beside the target leaves it
+// there, ".NAME.partial"; the next filereplacebegin of that target removes
+// it, and so does this, for a writer that holds the target in other ways.
+void filereplacetidy(const char* dospath);
 int fileremove(const std::string& hostpath);
 
 // Copies count bytes from position from of source to position to of target
 // through one fixed buffer: memory does not grow with count. Neither file's
-// position moves. copied falls short of
+// position moves (a source that is a FIFO is read from where it is, to its
+// end or count). copied falls short of
 // count when the source ends first or the target's disk is full (code 0 then,
 // as for filewrite); end tells which. Moving data down inside one file (the
 // same handle, to before from) is safe.

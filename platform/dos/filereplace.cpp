@@ -1,5 +1,7 @@
 // Replace-by-rename: the one way this file layer writes a whole file.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,27 +11,40 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/dos/dosfile.h"
 #include "platform/dos/hostfile.h"
 
 namespace {
 
-constexpr char TEMP_PATTERN[] = ".partial-XXXXXX";
+// A temporary is named after its target, ".NAME.partial", so that the next
+// writer of that target finds what a killed one left there. The writer holds
+// an exclusive lock on its temporary from before it takes that name: one
+// without a lock is a dead writer's and goes. When the name is held by a
+// live writer, or too long, a random one of the same start is taken.
+constexpr char TEMP_SUFFIX[] = ".partial";
+constexpr char RANDOM_SUFFIX[] = "-XXXXXX";
 
-// The file a chain of symbolic links leads to, existing or not. A loop is
-// left to the open that follows, which then fails.
-std::string followlinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        char link[PATH_MAX];
-        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-        if (n <= 0) return path;
-        std::string next(link, static_cast<std::size_t>(n));
-        path = next[0] == '/' ? next : parentof(path) + "/" + next;
-    }
-    return path;
+// The temporary's name for the target name in temp (size 256); false when
+// it does not fit. A random one for a name too long to hold is ".partial-XXXXXX".
+bool tempnamefor(const char* name, char* temp, std::size_t size, bool random) {
+    int n = std::snprintf(temp, size, ".%s%s%s", name, TEMP_SUFFIX, random ? RANDOM_SUFFIX : "");
+    if (n > 0 && static_cast<std::size_t>(n) < size) return true;
+    if (random) std::snprintf(temp, size, "%s%s", TEMP_SUFFIX, RANDOM_SUFFIX);
+    return random;
+}
+
+// Removes the temporary a killed writer of the target left in dir: one that
+// no live writer holds locked. Costs one open that finds nothing as a rule.
+void removestale(int dir, const char* name) {
+    char temp[256];
+    if (!tempnamefor(name, temp, sizeof temp, false)) return;
+    int fd = openat(dir, temp, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir, temp, 0);
+    close(fd);
 }
 
 // A file without a name in dir, or -1 with errno set.
@@ -37,11 +52,28 @@ int unnamedfile(int dir, mode_t mode) { return openat(dir, ".", O_TMPFILE | O_RD
 
 bool notmpfile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
-// A new file of a random name in dir (its name in temp), or -1 with errno set.
-int namedtempfile(const std::string& dirpath, char* temp, std::size_t size) {
-    std::string path = (dirpath == "." ? std::string() : dirpath + "/") + TEMP_PATTERN;
-    int fd = mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) std::snprintf(temp, size, "%s", path.c_str() + path.size() - (sizeof TEMP_PATTERN - 1));
+// A new file beside the target, named after it (its name in temp), locked
+// as a live writer's; -1 with errno set.
+int namedtempfile(int dir, const std::string& dirpath, const char* name, char* temp, std::size_t size) {
+    int fd = -1;
+    bool fits = tempnamefor(name, temp, size, false);
+    if (fits) {
+        fd = openat(dir, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            removestale(dir, name);
+            fd = openat(dir, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }
+    }
+    if ((!fits || (fd < 0 && errno == EEXIST)) && tempnamefor(name, temp, size, true)) {
+        std::string path = (dirpath == "." ? std::string() : dirpath + "/") + temp;
+        fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0) std::snprintf(temp, size, "%s", path.c_str() + path.size() - std::strlen(temp));
+    }
+    if (fd < 0) {
+        temp[0] = '\0';
+        return -1;
+    }
+    (void)flock(fd, LOCK_EX | LOCK_NB);
     return fd;
 }
 
@@ -51,9 +83,9 @@ int spoolfile() {
     std::string path = dir && *dir ? dir : "/tmp";
     int fd = open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || !notmpfile(errno)) return fd;
-    char temp[sizeof TEMP_PATTERN];
-    fd = namedtempfile(path, temp, sizeof temp);
-    if (fd >= 0) unlink((path + "/" + temp).c_str());
+    std::string pattern = path + "/.spool" + TEMP_SUFFIX + RANDOM_SUFFIX;
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(pattern.c_str());
     return fd;
 }
 
@@ -66,13 +98,28 @@ int linkinto(int fd, int dir, const char* name) {
     return linkat(fd, "", dir, name, AT_EMPTY_PATH);  // no /proc: needs the privilege to link by handle
 }
 
-// A fresh name beside the target for the finished file, linked to it.
+// A name beside the target for the finished file, linked to it: the
+// target's temporary name, or a random one when a live writer holds that.
 int linkundertempname(FileReplacement* r) {
+    (void)flock(r->handle, LOCK_EX | LOCK_NB);  // before the name: never taken for a dead writer's
+    if (tempnamefor(r->name, r->temp, sizeof r->temp, false)) {
+        if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
+        if (errno == EEXIST) {
+            removestale(r->directory, r->name);
+            if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
+        }
+        if (errno != EEXIST) {
+            r->temp[0] = '\0';
+            return -1;
+        }
+    }
     for (int tries = 0; tries < 100; ++tries) {
         unsigned char noise[6];
-        if (getentropy(noise, sizeof noise) != 0) return -1;
-        std::snprintf(r->temp, sizeof r->temp, "%s", TEMP_PATTERN);
-        char* x = r->temp + sizeof TEMP_PATTERN - 7;
+        if (getentropy(noise, sizeof noise) != 0 || !tempnamefor(r->name, r->temp, sizeof r->temp, true)) {
+            r->temp[0] = '\0';
+            return -1;
+        }
+        char* x = r->temp + std::strlen(r->temp) - 6;
         for (unsigned char b : noise) *x++ = "abcdefghijklmnopqrstuvwxyz0123456789"[b % 36];
         if (linkinto(r->handle, r->directory, r->temp) == 0) return 0;
         r->temp[0] = '\0';
@@ -96,15 +143,46 @@ bool mustkeep(int dir, const char* name, const struct stat& st) {
     return faccessat(dir, name, W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
+// Another program may have given the old file another case of its name
+// between the start and the commit (DATA.TXT for Data.txt): then the commit
+// made a second name. The old file still has a name (a link count) then; the
+// name of its folder that folds to the target's and leads to it takes the
+// new file in its place, so that one name results. Costs one fstat as a rule.
+void keeponename(FileReplacement* r) {
+    struct stat old;
+    if (r->oldfile < 0 || fstat(r->oldfile, &old) != 0 || old.st_nlink == 0) return;
+    int copy = dup(r->directory);
+    DIR* folder = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!folder) {
+        if (copy >= 0) close(copy);
+        return;
+    }
+    const std::string key = dosfolded(r->name);
+    std::string other;
+    while (dirent* entry = readdir(folder)) {
+        struct stat st;
+        if (std::strcmp(entry->d_name, r->name) != 0 && dosfolded(entry->d_name) == key &&
+            fstatat(r->directory, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == old.st_ino &&
+            st.st_dev == old.st_dev)
+            other = entry->d_name;
+    }
+    closedir(folder);
+    if (!other.empty() && renameat(r->directory, r->name, r->directory, other.c_str()) == 0)
+        std::snprintf(r->name, sizeof r->name, "%s", other.c_str());
+}
+
 int fail(FileReplacement* r, int code) {
     filereplaceabandon(r);
     return code;
 }
 
-// Writes the spooled contents onto the device or FIFO; a FIFO waits here for its reader.
+// Writes the spooled contents onto the device or FIFO. A FIFO without a
+// reader is refused rather than waited on (access denied); one with a reader
+// takes the contents at the pace it reads them.
 int writeinplace(FileReplacement* r) {
-    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int node = openat(r->directory, r->name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     if (node < 0) return openerror(errno, r->name);
+    fcntl(node, F_SETFL, fcntl(node, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     int code = fstat(r->handle, &st) == 0 ? DOS_OK : ioerror(errno);
     std::uint64_t copied = 0;
@@ -119,9 +197,11 @@ int writeinplace(FileReplacement* r) {
 
 int filereplacebegin(const char* dospath, FileReplacement* r) {
     *r = FileReplacement{};
-    r->handle = r->directory = -1;
+    r->handle = r->directory = r->oldfile = -1;
     if (!dospath) return DOS_PATH_NOT_FOUND;
-    std::string target = followlinks(resolvepath(dospath));
+    std::string target;
+    int followed = followlinks(resolvepath(dospath), target);
+    if (followed != DOS_OK) return followed;
     std::size_t slash = target.find_last_of('/');
     std::string dirpath = parentof(target);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -129,12 +209,13 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     std::snprintf(r->name, sizeof r->name, "%s", name.c_str());
     r->directory = open(dirpath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (r->directory < 0) return fail(r, openerror(errno, target));
+    removestale(r->directory, r->name);
 
     struct stat st;
     r->existed = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (r->existed && mustkeep(r->directory, r->name, st)) return fail(r, DOS_ACCESS_DENIED);
     if (r->existed && S_ISLNK(st.st_mode)) return fail(r, DOS_PATH_NOT_FOUND);  // a loop of links
-    r->inplace = r->existed && !S_ISREG(st.st_mode);
+    r->inplace = !r->existed || S_ISREG(st.st_mode) ? 0 : S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? 2 : 1;
     if (r->inplace) {
         r->handle = spoolfile();
         return r->handle < 0 ? fail(r, openerror(errno, target)) : DOS_OK;
@@ -143,7 +224,7 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     r->handle = unnamedfile(r->directory, 0666);
     r->unnamed = r->handle >= 0;
     if (r->handle < 0 && notmpfile(errno)) {
-        r->handle = namedtempfile(dirpath, r->temp, sizeof r->temp);
+        r->handle = namedtempfile(r->directory, dirpath, r->name, r->temp, sizeof r->temp);
         // mkostemp makes the file private; give it the mode a new file gets.
         mode_t mask = umask(0);
         umask(mask);
@@ -151,11 +232,24 @@ int filereplacebegin(const char* dospath, FileReplacement* r) {
     }
     if (r->handle < 0) return fail(r, openerror(errno, target));
     if (r->existed) {
+        // To tell at the commit whether the old file kept another name, and
+        // to hold it locked while a group keeps it under a temporary name.
+        r->oldfile = openat(r->directory, r->name, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         // The owner first: a change of owner clears the set-id bits.
         if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)fchown(r->handle, st.st_uid, st.st_gid);
         fchmod(r->handle, st.st_mode & 07777);
     }
     return DOS_OK;
+}
+
+void filereplacetidy(const char* dospath) {
+    std::string target;
+    if (!dospath || followlinks(resolvepath(dospath), target) != DOS_OK) return;
+    std::size_t slash = target.find_last_of('/');
+    int dir = open(parentof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    removestale(dir, slash == std::string::npos ? target.c_str() : target.c_str() + slash + 1);
+    close(dir);
 }
 
 int filereplacecommit(FileReplacement* r, int onlyifabsent) {
@@ -206,12 +300,15 @@ int filereplacecommit(FileReplacement* r, int onlyifabsent) {
     r->unnamed = 0;
     r->placed = 1;
     filestep();
+    keeponename(r);
     // From here the name leads to the new file whatever the flush says.
     int code = flush && fsync(r->directory) != 0 && errno != EINVAL ? ioerror(errno) : DOS_OK;
     if (r->temp[0]) unlinkat(r->directory, r->temp, 0);
     r->temp[0] = '\0';
     close(r->directory);
     r->directory = -1;
+    if (r->oldfile >= 0) close(r->oldfile);
+    r->oldfile = -1;
     return code;
 }
 
@@ -232,11 +329,10 @@ int exchangenames(int directory, const char* a, const char* b) {
 // Puts the finished file i of a group in its target's place. An existing
 // target is exchanged with the new file, so that it stays under the
 // temporary name until the whole group is in place and can be put back.
-int placeingroup(FileReplacement* r, bool& exchanged) {
+int placeingroup(FileReplacement* r, bool present, bool& exchanged) {
     exchanged = false;
-    struct stat st;
-    bool present = fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (present && mustkeep(r->directory, r->name, st)) return DOS_ACCESS_DENIED;
+    // Under the temporary name the old file is then no dead writer's to remove.
+    if (present && r->oldfile >= 0) (void)flock(r->oldfile, LOCK_EX | LOCK_NB);
     if (present && exchangenames(r->directory, r->temp, r->name) == 0) {
         exchanged = true;
         filestep();
@@ -275,6 +371,10 @@ void dropnames(FileReplacement* const* group, int count) {
 int filereplacecommitgroup(FileReplacement* const* group, int count) {
     bool exchanged[8] = {};
     if (count > 8) return DOS_GENERAL_FAILURE;
+    // A FIFO takes its part only while the others wait for it, or never: no
+    // group is written into one.
+    for (int i = 0; i < count; ++i)
+        if (group[i]->inplace == 2) return DOS_NOT_PERMITTED;
     // Every file complete on the disk and named beside its target first.
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
@@ -288,9 +388,22 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
         }
         r->unnamed = 0;
     }
+    // Every target checked before the first takes its place, so that between
+    // the first placement and the last there are only the renames: a kill
+    // can split the group only there (the next write of it puts both right).
+    bool present[8] = {};
     for (int i = 0; i < count; ++i) {
         FileReplacement* r = group[i];
-        int code = r->inplace ? DOS_OK : placeingroup(r, exchanged[i]);
+        struct stat st;
+        present[i] = !r->inplace && fstatat(r->directory, r->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (present[i] && mustkeep(r->directory, r->name, st)) {
+            dropnames(group, count);
+            return DOS_ACCESS_DENIED;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        FileReplacement* r = group[i];
+        int code = r->inplace ? DOS_OK : placeingroup(r, present[i], exchanged[i]);
         if (code != DOS_OK) {
             for (int j = i - 1; j >= 0; --j)
                 if (!group[j]->inplace) unplace(group[j], exchanged[j]);
@@ -307,17 +420,25 @@ int filereplacecommitgroup(FileReplacement* const* group, int count) {
             continue;
         }
         r->placed = 1;
-        // The old file, now out of use; one that cannot go is reported.
-        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0 && code == DOS_OK) code = ioerror(errno);
-        r->temp[0] = '\0';
+        // The old file, now out of use; one that cannot go keeps its name in
+        // temp, for the caller to say where it is, and is reported.
+        if (r->temp[0] && unlinkat(r->directory, r->temp, 0) != 0) {
+            if (code == DOS_OK) code = ioerror(errno);
+        } else {
+            r->temp[0] = '\0';
+        }
         if (fsync(r->directory) != 0 && errno != EINVAL && code == DOS_OK) code = ioerror(errno);
         close(r->directory);
         r->directory = -1;
+        if (r->oldfile >= 0) close(r->oldfile);
+        r->oldfile = -1;
     }
     return code;
 }
 
 void filereplaceabandon(FileReplacement* r) {
+    if (r->oldfile >= 0) close(r->oldfile);
+    r->oldfile = -1;
     if (r->handle >= 0) close(r->handle);
     if (r->directory >= 0 && r->temp[0]) unlinkat(r->directory, r->temp, 0);
     if (r->directory >= 0) close(r->directory);

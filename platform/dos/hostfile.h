@@ -14,6 +14,16 @@ int ioerror(int err);
 void ignorefilesizesignal();
 // The read-only attribute: a file nobody may write.
 bool writeprotected(const struct stat& st);
+// The rule of the kernel's protected_symlinks, whatever the machine's
+// setting: in a sticky folder anyone may write, a link is followed only when
+// its owner (link, from lstat) owns the folder or is the user running. Other
+// links may be planted there to make this program write where it may and
+// the planter may not.
+bool mayfollow(const std::string& linkpath, const struct stat& link);
+// The file a chain of symbolic links leads to, existing or not, in target;
+// DOS_ACCESS_DENIED for a link mayfollow refuses. A loop is left to the open
+// that follows, which then fails.
+int followlinks(std::string path, std::string& target);
 // One write, truncation, flush or rename done: counts down filestopafter.
 void filestep();
 

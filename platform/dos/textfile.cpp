@@ -1,5 +1,7 @@
 #include "platform/dos/textfile.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned char CTRL_Z = 0x1A;
@@ -8,6 +10,10 @@ constexpr unsigned char CTRL_Z = 0x1A;
 int nextbyte(TextFile& file) {
     if (file.ended) return -1;
     if (file.pos == file.len) {
+        if (file.held) {
+            file.ended = true;
+            return -1;
+        }
         std::uint32_t got = 0;
         if (fileread(file.handle, file.buffer, sizeof file.buffer, got) != DOS_OK || got == 0) {
             file.ended = true;
@@ -16,7 +22,7 @@ int nextbyte(TextFile& file) {
         file.pos = 0;
         file.len = got;
     }
-    unsigned char c = file.buffer[file.pos];
+    unsigned char c = file.held ? file.whole[file.pos] : file.buffer[file.pos];
     if (c == CTRL_Z) {
         file.ended = true;
         return -1;
@@ -34,9 +40,33 @@ int peekbyte(TextFile& file) {
 }  // namespace
 
 int textopen(std::string_view dospath, TextFile& file) {
-    file.pos = file.len = 0;
-    file.ended = false;
+    textadopt(NOFILE, file);
     return fileopen(dospath, OpenMode::read, file.handle);
+}
+
+void textadopt(FileHandle handle, TextFile& file) {
+    file.handle = handle;
+    file.pos = file.len = 0;
+    file.ended = file.held = false;
+    file.whole.clear();
+}
+
+int texthold(TextFile& file, std::size_t limit) {
+    file.whole.assign(file.buffer + file.pos, file.buffer + file.len);
+    while (file.whole.size() <= limit) {
+        std::size_t have = file.whole.size();
+        std::size_t want = std::min<std::size_t>(sizeof file.buffer, limit + 1 - have);
+        file.whole.resize(have + want);
+        std::uint32_t got = 0;
+        int code = fileread(file.handle, file.whole.data() + have, static_cast<std::uint32_t>(want), got);
+        file.whole.resize(have + got);
+        if (code != DOS_OK) return code;
+        if (got == 0) break;
+    }
+    file.held = true;
+    file.pos = 0;
+    file.len = file.whole.size();
+    return DOS_OK;
 }
 
 bool textreadline(TextFile& file, std::string& line) {

@@ -34,6 +34,7 @@ bool fromterminal = false;  // the terminal's keys go to the key state
 void startticker() {
     tickerstarted = true;
 #ifndef __EMSCRIPTEN__
+#ifndef _WIN32  // Windows has no fork, and no signals to keep off the thread
     static bool once = (pthread_atfork(nullptr, nullptr, [] {
         tickerstarted = false;  // a child has no ticker: its first call starts one
         lookdue.store(true, std::memory_order_relaxed);
@@ -42,13 +43,16 @@ void startticker() {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);  // signals stay the program's thread's
+#endif
     std::thread([] {
         for (;;) {
             std::this_thread::sleep_for(POLL_EVERY);
             lookdue.store(true, std::memory_order_relaxed);
         }
     }).detach();
+#ifndef _WIN32
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
 #endif
 }
 

@@ -38,7 +38,20 @@ int askedscale = 0;  // 0: the largest that fits
 bool askedfullscreen = false;
 bool askedresizable = true;
 
+#ifdef _WIN32
+// The program's file name without its folder and .exe, as Linux's short name.
+const char* programname() {
+    static const std::string name = [] {
+        std::string path = __argv && __argv[0] ? __argv[0] : "program";
+        path = path.substr(path.find_last_of("/\\") + 1);
+        if (path.size() > 4 && (path.ends_with(".exe") || path.ends_with(".EXE"))) path.resize(path.size() - 4);
+        return path;
+    }();
+    return name.c_str();
+}
+#else
 const char* programname() { return program_invocation_short_name; }
+#endif
 
 void complain(const char* reason) {
     std::fprintf(stderr, "%s: no window (%s); going on without one\n", programname(), reason);
@@ -49,11 +62,18 @@ bool isset(const char* name) {
     return value && *value;
 }
 
+#ifdef _WIN32
+bool hasdisplay() { return true; }  // a Windows session has its desktop
+#else
 bool hasdisplay() { return isset("DISPLAY") || isset("WAYLAND_DISPLAY") || isset("SDL_VIDEODRIVER"); }
+#endif
 
 // SDL's video on X11 or Wayland, whichever the environment points at (or the
 // driver SDL_VIDEODRIVER names); never a fallback that shows nothing.
 bool startvideo() {
+#ifdef _WIN32
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#endif
     if (isset("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!isset("DISPLAY") && !isset("WAYLAND_DISPLAY")) {
         SDL_SetError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");

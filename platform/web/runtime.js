@@ -1,9 +1,9 @@
 // The page around a toolkit program built by qvg_add_web_program: the canvas
 // that shows the surface, the keys and the mouse as events the program takes
 // (platform/web/webwindow.cpp), the pads it reads (platform/web/webpads.cpp),
-// its output, files chosen or dropped into its folder, pictures it saves
-// offered as downloads, and its end or trap said on the page. Runs before the
-// program's module starts (--pre-js).
+// its sound (platform/web/webaudio.cpp), its output, files chosen or dropped
+// into its folder, pictures it saves offered as downloads, and its end or trap
+// said on the page. Runs before the program's module starts (--pre-js).
 (function () {
   const WIDTH = 320, HEIGHT = 200;
   const params = new URLSearchParams(location.search);
@@ -36,13 +36,16 @@
     scale: 1,
     fixedscale: 0,    // from the address: wins over the program's
     programscale: 0,
-    image: null,
+    image: null,      // the frame shown, kept
+    pixels: null,     // its bytes as 32-bit pixels
+    views: null,      // of the surface and the colour table in the module's memory
     mousex: WIDTH / 2,  // where a mouse driver's reset puts it
     mousey: HEIGHT / 2,
     buttons: 0,
     ended: false,
     frames: 0,
     frametimes: [],  // ms
+    moduletimes: [],  // ms of each frame spent in the module (the table, the frame kept)
   };
   Module.qvgpage = page;
 
@@ -90,15 +93,32 @@
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
 
-  // The converted surface (RGBA at pixels in the module's memory) onto the
-  // canvas; the frame's time, its conversion included, among the last ones.
-  page.present = (heap, pixels, convertms) => {
+  // The surface (indices at pixels in the module's memory) through the
+  // 256-entry table (32-bit colours, red first, at colours) into the one
+  // ImageData kept, which also redraws the canvas after a resize; unchanged,
+  // it is put as it is. The frame's time, the module's share included, among
+  // the last ones.
+  page.present = (heap, pixels, colours, changed, convertms) => {
     const started = performance.now();
-    page.image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+    if (!page.image) {
+      page.image = new ImageData(WIDTH, HEIGHT);
+      page.pixels = new Uint32Array(page.image.data.buffer);
+    }
+    if (changed) {
+      // Views of the module's memory, made anew only when it grows (a new buffer).
+      const views = page.views;
+      if (!views || views.buffer !== heap.buffer || views.at !== pixels || views.colours !== colours) {
+        page.views = { buffer: heap.buffer, at: pixels, colours: colours,
+                       indices: heap.subarray(pixels, pixels + WIDTH * HEIGHT),
+                       table: new Uint32Array(heap.buffer, colours, 256) };
+      }
+      const indices = page.views.indices, table = page.views.table, out = page.pixels;
+      for (let i = 0; i < out.length; ++i) out[i] = table[indices[i]];
+    }
     draw();
-    page.image = new ImageData(new Uint8ClampedArray(page.image.data), WIDTH, HEIGHT);  // kept for redrawing
     page.frametimes.push(convertms + performance.now() - started);
-    if (page.frametimes.length > 1000) page.frametimes.shift();
+    page.moduletimes.push(convertms);
+    if (page.frametimes.length > 1000) page.frametimes.shift(), page.moduletimes.shift();
     if (page.frames++ === 0) window.qvgfirstframe = performance.now();
   };
 
@@ -153,6 +173,71 @@
     link.download = name.split('/').pop();
     link.click();
   };
+
+  // Sound: the program's mixer feeds a ScriptProcessorNode, which asks for
+  // AUDIO_FRAMES frames at a time while the program waits. The browser lets
+  // sound start only after a gesture: the context runs from the user's first
+  // key, click or Start. The page reports the context's state (data-audio)
+  // and the output's latency in ms (data-audiolatency): the node's two
+  // buffers and the context's own latency.
+  const AUDIO_FRAMES = 1024;
+  page.audio = null;
+  page.audionode = null;
+  page.audioframes = 0;
+  function audiostate() {
+    const audio = page.audio;
+    if (!audio) return;
+    document.body.dataset.audio = audio.state;
+    const seconds = 2 * AUDIO_FRAMES / audio.sampleRate + (audio.baseLatency || 0) + (audio.outputLatency || 0);
+    document.body.dataset.audiolatency = String(Math.round(seconds * 1000));
+  }
+  function gesture() {
+    if (page.audio && page.audio.state === 'suspended') page.audio.resume().then(audiostate, audiostate);
+  }
+  page.audioopen = () => {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    if (!page.audio) {
+      try {
+        page.audio = new Context();
+      } catch (e) {
+        return 0;
+      }
+      page.audio.onstatechange = audiostate;
+      audiostate();
+    }
+    return page.audio.sampleRate;
+  };
+  page.audiostart = () => {
+    const audio = page.audio;
+    const node = audio.createScriptProcessor(AUDIO_FRAMES, 0, 2);
+    node.onaudioprocess = (e) => {
+      const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+      if (page.ended || page.audionode !== node) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const frames = left.length;
+      const at = Module._qvgaudiofill(frames) >> 1;
+      const heap = HEAP16;
+      for (let n = 0; n < frames; ++n) {
+        left[n] = heap[at + 2 * n] / 32768;
+        right[n] = heap[at + 2 * n + 1] / 32768;
+      }
+      page.audioframes += frames;
+    };
+    node.connect(audio.destination);
+    page.audionode = node;
+    audiostate();
+  };
+  page.audioclose = () => {
+    if (page.audionode) page.audionode.disconnect();
+    page.audionode = null;
+  };
+  window.addEventListener('keydown', gesture);
+  window.addEventListener('mousedown', gesture);
+  document.getElementById('start').addEventListener('click', gesture);
 
   function shiftstate(e) {
     return (e.shiftKey ? 0x01 : 0) | (e.ctrlKey ? 0x04 : 0) | (e.altKey ? 0x08 : 0) |

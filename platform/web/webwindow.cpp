@@ -19,16 +19,13 @@
 
 namespace {
 
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 200;
-constexpr int PIXELS = WIDTH * HEIGHT;
 constexpr std::uint64_t NO_PERIOD = ~0ull;
 
 bool graphics = false;  // the canvas shows the surface (mode 13h was set)
 bool programframes = false;  // the program marks its frames: polls show none
 std::uint64_t lastperiod = NO_PERIOD;   // of the last frame shown
 std::uint64_t yieldperiod = NO_PERIOD;  // of the last turn given to the browser
-alignas(16) std::uint32_t rgba[PIXELS];
+std::uint32_t colours[DAC_REGISTERS];  // of the frame shown
 
 // The page's events, one at a time: kind, then three numbers.
 enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE, EVENT_WHEEL, EVENT_BLUR };
@@ -36,8 +33,8 @@ enum { EVENT_NONE, EVENT_KEYDOWN, EVENT_KEYUP, EVENT_PRESS, EVENT_RELEASE, EVENT
 EM_JS(int, pagenextevent, (int* fields), { return Module.qvgpage.nextevent(HEAP32, fields); });
 EM_JS(int, pagehasevent, (), { return Module.qvgpage.events.length > 0 ? 1 : 0; });
 EM_JS(void, pagebegin, (), { Module.qvgpage.begin(); });
-EM_JS(void, pagepresent, (const std::uint32_t* pixels, double convertms),
-      { Module.qvgpage.present(HEAPU8, pixels, convertms); });
+EM_JS(void, pagepresent, (const std::uint8_t* pixels, const std::uint32_t* colours, int changed, double convertms),
+      { Module.qvgpage.present(HEAPU8, pixels, colours, changed, convertms); });
 EM_JS(int, pagemouse, (), { return Module.qvgpage.mouse(); });
 EM_JS(void, pagepointer, (int visible), { Module.qvgpage.pointer(visible); });
 EM_JS(void, pageoffer, (const char* name), { Module.qvgpage.offer(UTF8ToString(name)); });
@@ -45,22 +42,24 @@ EM_JS(void, pagesettitle, (const char* title), { Module.qvgpage.settitle(title ?
 EM_JS(void, pagesetscale, (int scale), { Module.qvgpage.setscale(scale); });
 EM_JS(void, pagesetfullscreen, (int on), { Module.qvgpage.setfullscreen(on); });
 
-// The window's conversion, its colours in the canvas's byte order (red first).
-void convert() {
+// The DAC's colours in the canvas's byte order (red first).
+void colourtable() {
     std::uint8_t dac[DAC_REGISTERS * 3];
     shownframekeep(dac);
-    std::uint32_t colours[DAC_REGISTERS];
     dactoxrgb(dac, colours);
     xrgbtoxbgr(colours);
-    indexedtoxrgb(videomemory(), PIXELS, colours, rgba);
 }
 
-// The page keeps the time of each frame (convert and put) for measuring.
-void present() {
+// The page converts the surface through the table straight into the image it
+// keeps (a script's table lookup is as fast as the module's, and saves a copy
+// of the result); it keeps the time of each frame for measuring.
+// changed: the caller has just compared the surface with the frame shown.
+void present(bool changed = false) {
     if (!graphics) return;
     const double started = emscripten_get_now();
-    if (!shownframeunchanged()) convert();
-    pagepresent(rgba, emscripten_get_now() - started);
+    changed = changed || !shownframeunchanged();
+    if (changed) colourtable();
+    pagepresent(videomemory(), colours, changed, emscripten_get_now() - started);
 }
 
 // The page's events into the key state, the BIOS buffer and the mouse counts.
@@ -131,7 +130,7 @@ void windowshow(int when) {
         sleepuntilns((period + 1) * RETRACE_PERIOD_NS);
         period = monotonicns() / RETRACE_PERIOD_NS;
     }
-    present();
+    present(true);
     lastperiod = period;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/pc/dacpixels.h"
 #include "qvg/import/liq.h"
+#include "qvg/import/nearestcolour.h"
+#include "qvg/import/sharedpalette.h"
 
 namespace {
 
@@ -30,22 +32,12 @@ void keepindices(const PngPicture& png, IndexedPicture& picture) {
 void maptopalette(const std::vector<std::uint8_t>& rgba, const Palette& palette, IndexedPicture& picture) {
     picture.palette = palette;
     std::vector<std::int16_t> nearest(SIXBIT_COLOURS, -1);
+    const qvg::cli::NearestColour search(palette);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         const std::uint8_t* pixel = &rgba[4 * i];
         if (pixel[3] < ALPHA_HALF) continue;
         const int key = sixbitkey(pixel);
-        if (nearest[key] < 0) {
-            const int r = key >> 12, g = (key >> 6) & 63, b = key & 63;
-            long best = -1;
-            for (int entry = 1; entry < 256; ++entry) {
-                const long dr = r - palette[3 * entry], dg = g - palette[3 * entry + 1], db = b - palette[3 * entry + 2];
-                const long distance = dr * dr + dg * dg + db * db;
-                if (best < 0 || distance < best) {
-                    best = distance;
-                    nearest[key] = static_cast<std::int16_t>(entry);
-                }
-            }
-        }
+        if (nearest[key] < 0) nearest[key] = static_cast<std::int16_t>(search.find(key));
         picture.pixels[i] = static_cast<std::uint8_t>(nearest[key]);
     }
 }
@@ -68,10 +60,10 @@ bool exactpalette(const std::vector<std::uint8_t>& rgba, IndexedPicture& picture
     return true;
 }
 
-// At most 255 colours from libimagequant, working at the DAC's 6 bits. The
+// At most 255 colours from libimagequant, dithered, working at the DAC's 6 bits. The
 // transparent pixels take no part: they count for nothing and wear a
 // neighbour's colour so that they add none of their own.
-bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture& picture, std::string& problem) {
+bool quantise(const std::vector<std::uint8_t>& rgba, IndexedPicture& picture, std::string& problem) {
     const std::size_t count = picture.pixels.size();
     std::vector<std::uint8_t> opaque(rgba);
     std::vector<unsigned char> importance(count, 255);
@@ -89,6 +81,7 @@ bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture
         for (int c = 0; c < 3; ++c) pixel[c] = dac6to8(sixbit(pixel[c]));
         pixel[3] = 255;
     }
+    liqthreads();
     std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), 255) != LIQ_OK || liq_set_min_posterization(attr.get(), 2) != LIQ_OK) {
         problem = "the colour quantiser cannot start";
@@ -106,7 +99,7 @@ bool quantise(const std::vector<std::uint8_t>& rgba, bool dither, IndexedPicture
         return false;
     }
     std::unique_ptr<liq_result, LiqFree> result(raw);
-    liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
+    liq_set_dithering_level(result.get(), 1.0f);
     std::vector<std::uint8_t> remapped(count);
     if (liq_write_remapped_image(result.get(), image.get(), remapped.data(), remapped.size()) != LIQ_OK) {
         problem = "the colour quantiser failed";
@@ -158,7 +151,7 @@ bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPi
         keepindices(png, picture);
         return true;
     }
-    const std::vector<std::uint8_t> rgba = rgbaof(png, options);
+    std::vector<std::uint8_t> rgba = rgbaof(png, options);
     picture.pixels.assign(std::size_t(png.width) * png.height, 0);
     if (options.palette) {
         maptopalette(rgba, *options.palette, picture);
@@ -166,5 +159,12 @@ bool indexpicture(const PngPicture& png, const ColourOptions& options, IndexedPi
     }
     if (exactpalette(rgba, picture)) return true;
     picture.palette = Palette{};
-    return quantise(rgba, options.dither, picture, problem);
+    // Dithering is libimagequant's remapping; without it the nearest colour
+    // in 6 bits, of a palette chosen from the picture's 6-bit histogram.
+    if (options.dither) return quantise(rgba, picture, problem);
+    std::vector<std::vector<std::uint8_t>> one{std::move(rgba)};
+    Palette chosen;
+    if (!sharedpalette(one, chosen, problem)) return false;
+    maptopalette(one[0], chosen, picture);
+    return true;
 }

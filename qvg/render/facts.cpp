@@ -171,7 +171,7 @@ std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t len
                                       std::string_view name, std::string_view password) {
     const std::uint8_t none = 0;
     if (!bytes) bytes = &none, length = 0;
-    if (kind == FileKind::unknown) kind = detectkind(bytes, length);
+    if (kind == FileKind::unknown) kind = detectkind(bytes, length, name);
     Lines lines;
     switch (kind) {
         case FileKind::sprites: spritefacts(lines, bytes, length); break;
@@ -180,6 +180,7 @@ std::vector<std::string> describefile(const std::uint8_t* bytes, std::size_t len
         case FileKind::palette: palettefacts(lines, bytes, length); break;
         case FileKind::cel: celfacts(lines, bytes, length); break;
         case FileKind::sound: soundfacts(lines, bytes, length); break;
+        case FileKind::music: musicfacts(lines, bytes, length, name); break;
         case FileKind::library: libraryfacts(lines, bytes, length, name, password); break;
         case FileKind::unknown:
             lines.push_back("unknown: " + std::to_string(length) + " bytes that are no file qvg knows");

@@ -7,6 +7,7 @@
 #include "formats/libraryentries.h"
 #include "qvg/render/layouts.h"
 #include "qvg/render/render.h"
+#include "qvg/render/renderkinds.h"
 #include "toolkit/blocks.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct KindName {
 constexpr KindName KIND_NAMES[] = {{FileKind::sprites, "sprites"}, {FileKind::font, "font"},
                                    {FileKind::block, "block"},     {FileKind::palette, "palette"},
                                    {FileKind::cel, "cel"},         {FileKind::library, "library"},
-                                   {FileKind::sound, "sound"}};
+                                   {FileKind::sound, "sound"},     {FileKind::music, "music"}};
 
 bool spritemagic(const std::uint8_t* bytes, std::size_t length) {
     return length >= SPRITE_MAGIC_AT + SPRITE_MAGIC_LENGTH && spritemagicmatches(bytes + SPRITE_MAGIC_AT);
@@ -77,7 +78,7 @@ bool kindfromname(std::string_view name, FileKind& kind) {
     return false;
 }
 
-FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
+FileKind detectkind(const std::uint8_t* bytes, std::size_t length, std::string_view name) {
     if (!bytes) return FileKind::unknown;
     if (fontmagic(bytes, length)) return FileKind::font;
     if (spritemagic(bytes, length)) return FileKind::sprites;
@@ -88,5 +89,6 @@ FileKind detectkind(const std::uint8_t* bytes, std::size_t length) {
     if (sized(bytes, length, BLOCK_HEADER_BYTES, 0)) return FileKind::block;
     if (sized(bytes, length, CEL_PIXELS_OFFSET, CEL_WIDTH_OFFSET)) return FileKind::cel;
     if (librarylayout(bytes, length, true)) return FileKind::library;  // damaged
+    if (musicknown(bytes, length, name)) return FileKind::music;
     return FileKind::unknown;
 }

@@ -106,7 +106,7 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
     const std::uint8_t none = 0;
     RenderRequest req = request;
     if (!req.bytes) req.bytes = &none, req.length = 0;
-    FileKind kind = req.kind == FileKind::unknown ? detectkind(req.bytes, req.length) : req.kind;
+    FileKind kind = req.kind == FileKind::unknown ? detectkind(req.bytes, req.length, req.name) : req.kind;
     bool drawn = false;
     switch (kind) {
         case FileKind::sprites: drawn = rendersprites(req, picture, error); break;
@@ -115,6 +115,7 @@ bool renderpicture(const RenderRequest& request, Picture& picture, std::string& 
         case FileKind::palette: drawn = renderpalette(req, picture, error); break;
         case FileKind::cel: drawn = rendercel(req, picture, error); break;
         case FileKind::sound: drawn = rendersound(req, picture, error); break;
+        case FileKind::music: drawn = rendermusic(req, picture, error); break;
         case FileKind::library: error = "a library: show one of its members as LIBRARY:MEMBER"; break;
         case FileKind::unknown: error = "not a file qvg knows (try --as KIND)"; break;
     }

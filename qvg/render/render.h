@@ -27,17 +27,18 @@
 #include "formats/image.h"
 #include "formats/librarymemory.h"
 
-enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound };
+enum class FileKind { unknown, sprites, font, block, palette, cel, library, sound, music };
 
-// "sprites", "font", "block", "palette", "cel", "library", "sound" ("unknown" for unknown).
+// "sprites", "font", "block", "palette", "cel", "library", "sound", "music" ("unknown" for unknown).
 const char* kindname(FileKind kind);
 // The kind a --as argument names (any case); false for none.
 bool kindfromname(std::string_view name, FileKind& kind);
 // What the bytes are: magic strings for sprite and font files, the CEL
 // picture's magic word, a sound file's (VOC or RIFF WAVE), then by layout: a palette is 768 values of 0..63, a
 // block is exactly its header's width x height pixels, a library's member walk
-// ends exactly at its end. unknown when none fits.
-FileKind detectkind(const std::uint8_t* bytes, std::size_t length);
+// ends exactly at its end; last a tracker module libxmp knows, or, given the
+// name, an AdLib song of its extension. unknown when none fits.
+FileKind detectkind(const std::uint8_t* bytes, std::size_t length, std::string_view name = {});
 
 // An indexed picture: width x height pixels, row by row from the top, in a
 // palette of 256 red, green, blue entries of 6-bit DAC values.
@@ -57,6 +58,7 @@ struct RenderRequest {
     const std::uint8_t* palette = nullptr;
     std::size_t palettelength = 0;
     int scale = 1;  // each pixel becomes scale x scale pixels; 1 to MAX_SCALE
+    std::string_view name;  // the file's or member's: an AdLib song is known by its extension
 };
 
 constexpr int MAX_SCALE = 16;

@@ -14,6 +14,10 @@ bool rendercel(const RenderRequest& request, Picture& picture, std::string& erro
 bool rendersound(const RenderRequest& request, Picture& picture, std::string& error);
 // What `qvg info` says of a sound file.
 void soundfacts(std::vector<std::string>& lines, const std::uint8_t* bytes, std::size_t length);
+// A module's or song's first seconds as a waveform, and what `qvg info` says of it.
+bool rendermusic(const RenderRequest& request, Picture& picture, std::string& error);
+void musicfacts(std::vector<std::string>& lines, const std::uint8_t* bytes, std::size_t length, std::string_view name);
+bool musicknown(const std::uint8_t* bytes, std::size_t length, std::string_view name);
 
 // A picture of width x height in colour 0; false (error set) when too large.
 bool newpicture(Picture& picture, int width, int height, std::string& error);

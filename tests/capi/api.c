@@ -40,7 +40,9 @@ const anyfunction functions[] = {
     (anyfunction)joystickposition,
     (anyfunction)sound, (anyfunction)nosound, (anyfunction)playsample, (anyfunction)samplesplaying,
     (anyfunction)stopsamples, (anyfunction)readsample, (anyfunction)loadsample, (anyfunction)sampleerror,
-    (anyfunction)releasesample,
+    (anyfunction)releasesample, (anyfunction)stopvoice, (anyfunction)setvoicevolume, (anyfunction)setvoicepan,
+    (anyfunction)setvoiceloop, (anyfunction)playmusic, (anyfunction)stopmusic, (anyfunction)musicplaying,
+    (anyfunction)setmusicloop, (anyfunction)setmusicvolume,
 };
 const void* const variables[] = {
     &screenbase, &drawcolor, &clipleft, &cliptop, &clipright, &clipbottom,
@@ -64,7 +66,7 @@ int main(void) {
         KEY_ESC != 0x011B || KEY_F10 != 0x4400 || LOAD_EXITS != 0 || LOAD_NOT_SPRITES != 9 || LOAD_NOT_SOUND != 12 ||
         SAMPLE_VOICES != 8 || SAMPLE_MIN_RATE != 4000 || SAMPLE_MAX_RATE != 44100 || SAVE_OK != 0 ||
         SAVE_NOT_CONFIRMED != 2 || KEY_WINDOWCLOSE != 0xFF00 || PAD_RIGHT != 14 || PAD_RIGHTTRIGGER != 5 ||
-        JOYSTICK_RANGE != 416) {
+        JOYSTICK_RANGE != 416 || SAMPLE_NEXT != -1 || PAN_LEFT != 0 || PAN_RIGHT != 2 || LOAD_NOT_MUSIC != 13) {
         puts("wrong sizes");
         return 1;
     }
@@ -85,6 +87,14 @@ int main(void) {
         return 1;
     }
     stopsamples();
+    setloadfailure(LOAD_RETURNS);
+    if (setvoicepan(SAMPLE_NEXT, PAN_LEFT) != 1 || setvoicevolume(SAMPLE_NEXT, 300) != 0 || playmusic("NOSUCH.MOD") ||
+        loaderrorcode() != LOAD_NO_FILE || musicplaying()) {
+        puts("wrong music");
+        return 1;
+    }
+    setloadfailure(LOAD_EXITS);
+    setvoicepan(SAMPLE_NEXT, PAN_CENTRE);
     if (samplesplaying() != 0) {
         puts("wrong sound");
         return 1;

@@ -10,7 +10,8 @@ cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 "$bin/qvg" sprites "$samples/sprites.png" SHIPS.SPR --cell 16x16 --trim >/dev/null
 "$bin/qvg" font /usr/share/consolefonts/Uni3-Terminus16.psf.gz FONT.VGF >/dev/null
-"$bin/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF >/dev/null
+cp "$samples/tune.mod" TUNE.MOD
+"$bin/HOARD" GAME.LIB +SHIPS.SPR +FONT.VGF +TUNE.MOD >/dev/null
 
 cat >play.sh <<'PLAY'
 set -euo pipefail

@@ -188,10 +188,10 @@ TEST(Glyphmill, OntoANodeOrThroughALinkTheNodeAndTheLinkStay) {
     ASSERT_EQ(mkfifo(dir.file("pipe.vgf").c_str(), 0666), 0);
     std::filesystem::create_directory(dir.file("real"));
     std::filesystem::create_symlink("real/font.vgf", dir.file("link.vgf"));
-    auto reader = std::async(std::launch::async, [&] { return readbytes(dir.file("pipe.vgf")); });
+    FifoReader reader(dir.file("pipe.vgf"));
     for (const char* target : {"nulldev", "pipe.vgf", "link.vgf"})
         EXPECT_EQ(runprogram(PROGRAM, {"none.spr", target}, indir(dir)).status, 0) << target;
-    EXPECT_EQ(reader.get(), readbytes(dir.file("plain.vgf")));
+    EXPECT_EQ(reader.take(), readtext(dir.file("plain.vgf")));
     EXPECT_EQ(readbytes(dir.file("real/font.vgf")), readbytes(dir.file("plain.vgf")));
     EXPECT_EQ(std::filesystem::symlink_status(dir.file("nulldev")).type(), std::filesystem::file_type::character);
     EXPECT_EQ(std::filesystem::symlink_status(dir.file("pipe.vgf")).type(), std::filesystem::file_type::fifo);

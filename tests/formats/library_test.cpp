@@ -39,6 +39,8 @@ TEST(Scramble, NamesWrapModulo256AndDecodeBack) {
     scramblename(shortname, "A.TXT", 0);
     EXPECT_EQ(shortname.name[0], 'A' + 6);
     for (int i = 5; i < 12; ++i) EXPECT_EQ(shortname.name[i], 0);
+    shortname.namelength = 255;  // damaged: the name still ends before its zero bytes
+    EXPECT_EQ(unscramblename(shortname, 0), "A.TXT");
 }
 
 TEST(Scramble, PasswordIsUpperCasedAndBlankPadded) {

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FileKind kinds[] = {FileKind::unknown, FileKind::sprites, FileKind::font,   FileKind::block,
-                              FileKind::palette, FileKind::cel,     FileKind::library, FileKind::sound};
+                              FileKind::palette, FileKind::cel,     FileKind::library, FileKind::sound,
+                              FileKind::music};
     const FileKind found = detectkind(data, size);
     for (FileKind kind : kinds) {
         RenderRequest request;

@@ -117,21 +117,45 @@ TEST(CommandLine, ListFileLinesRunAsCommands) {
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(-3, "SESAME", {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.TXT", "c"}}));
 }
 
-TEST(CommandLine, ReadOnlyLibraryCountsAsMissingAndKeepsEveryByte) {
+// A library this user may read but not write is listed and extracted from;
+// every command that would change it fails with access denied and leaves
+// every byte. A folder or a device in the library's place says what it is.
+TEST(CommandLine, ReadOnlyLibraryIsReadAndKeepsEveryByte) {
     TempDir dir;
     std::vector<std::uint8_t> original = librarybytes(9, "", {{"A.TXT", "alpha"}});
     writebytes(dir.file("GAME.LIB"), original);
     chmod(dir.file("GAME.LIB").c_str(), 0444);
     writetext(dir.file("B.TXT"), "bravo");
-
-    RunResult alone = hoard(dir, {"GAME.LIB"});
-    EXPECT_EQ(afterbanner(alone), "Library file does not exist.\n");
-    EXPECT_EQ(alone.status, 3);
-
-    RunResult update = hoard(dir, {"game.lib", "+B.TXT"});
-    EXPECT_EQ(afterbanner(update), "Creating game.lib\nLibrary file could not be created: Access denied.\n");
-    EXPECT_EQ(update.status, 2);
-    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), original);
+    mkdir(dir.file("FOLDER.LIB").c_str(), 0755);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"GAME.LIB"},
+         "Searching GAME.LIB\nFilename : A.TXT            Status :   0      Size : 5\n"
+         "-------------------------------------------------------------\n"
+         "Total Files : 1         Size of GAME.LIB : 45\n",
+         0},
+        {{"game.lib", "*A.TXT"}, "Updating game.lib\nExtracting file  A.TXT\n", 0},
+        {{"game.lib", "+B.TXT"}, "Updating game.lib\nFile B.TXT not added: Access denied.\n", 2},
+        {{"GAME.LIB", "-A.TXT"},
+         "Updating GAME.LIB\nRemoving file  A.TXT\nFile A.TXT not removed: Access denied; the library is unchanged.\n", 2},
+        {{"GAME.LIB", "+$SECRET"}, "Updating GAME.LIB\nLibrary header not written: Access denied.\n", 2},
+        {{"FOLDER.LIB"}, "Library file could not be opened: it is a folder.\n", 2},
+        {{"FOLDER.LIB", "+B.TXT"}, "Library file could not be opened: it is a folder.\n", 2},
+        {{"/dev/zero"}, "Library file could not be read: it is a device, not a file.\n", 2},
+        {{"/dev/zero", "+B.TXT"}, "Library file could not be read: it is a device, not a file.\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        RunResult run = hoard(dir, c.args);
+        EXPECT_EQ(afterbanner(run), c.out);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(readbytes(dir.file("GAME.LIB")), original);
+    }
+    EXPECT_EQ(readtext(dir.file("A.TXT")), "alpha");
+    EXPECT_EQ(filesin(dir), (std::vector<std::string>{"A.TXT", "B.TXT", "FOLDER.LIB", "GAME.LIB"}));
 }
 
 TEST(CommandLine, LibraryThatCannotBeCreatedRunsNoCommand) {

@@ -204,10 +204,10 @@ TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
     mkdir(dir.file("real").c_str(), 0755);
     writetext(dir.file("real/target.dat"), "old");
     symlink("real/target.dat", dir.file("LINK.DAT").c_str());
-    auto reader = std::async(std::launch::async, [&] { return readtext(dir.file("PIPE")); });
+    FifoReader reader(dir.file("PIPE"));
     RunResult run = hoard(dir, {"GAME.LIB", "*NULLDEV", "*PIPE", "*LINK.DAT"});
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(reader.get(), data);
+    EXPECT_EQ(reader.take(), data);
     EXPECT_EQ(readtext(dir.file("real/target.dat")), data);
     struct stat st;
     ASSERT_EQ(lstat(dir.file("NULLDEV").c_str(), &st), 0);

@@ -1,7 +1,12 @@
 // Adding, listing, removing and extracting members, checked against the library bytes.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,70 @@ TEST(Members, AMemberAddedInARunCanBeExtractedAndRemovedInTheSameRun) {
     EXPECT_EQ(afterbanner(run), "Creating GAME.LIB\nAdding file  A.TXT\nRemoving file  A.TXT\nAdding file  A.TXT\n");
     std::vector<std::uint8_t> library = readbytes(dir.file("GAME.LIB"));
     EXPECT_EQ(library, librarybytes(seedof(library), "", {{"A.TXT", "alpha"}}));
+}
+
+// Writes text into the FIFO at path once the run opens it for reading; false
+// when the run ended without opening it.
+bool feedfifo(const std::string& path, const std::string& text, std::future<RunResult>& run) {
+    for (;;) {
+        int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, 0);
+            bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            close(fd);
+            return written;
+        }
+        if (run.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) return false;
+    }
+}
+
+// A source that is no regular file: a FIFO is read to its end, a file that
+// says it is empty (procfs's) too, and a device without an end is refused.
+TEST(AddMember, StreamsAreReadToTheirEndAndDevicesRefused) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(7, "", {}));
+    ASSERT_EQ(mkfifo(dir.file("PIPE.DAT").c_str(), 0666), 0);
+    const std::string piped = patterned(200000, 3);  // more than a pipe holds at once
+    auto run = std::async(std::launch::async, [&] { return hoard(dir, {"GAME.LIB", "+PIPE.DAT"}); });
+    EXPECT_TRUE(feedfifo(dir.file("PIPE.DAT"), piped, run));
+    RunResult added = run.get();
+    EXPECT_EQ(afterbanner(added), "Updating GAME.LIB\nAdding file  PIPE.DAT\n");
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(7, "", {{"PIPE.DAT", piped}}));
+
+    RunResult device = hoard(dir, {"GAME.LIB", "+/dev/zero", "+/proc/self/status"});
+    EXPECT_EQ(afterbanner(device),
+              "Updating GAME.LIB\nCannot add file /DEV/ZERO, it is a device, not a file.\n"
+              "Adding file  /PROC/SELF/STATUS\n");
+    EXPECT_EQ(device.status, 2);
+    unlink(dir.file("PIPE.DAT").c_str());
+    RunResult extracted = hoard(dir, {"GAME.LIB", "*STATUS"});
+    EXPECT_EQ(extracted.status, 0) << extracted.out;
+    EXPECT_EQ(readtext(dir.file("STATUS")).rfind("Name:", 0), 0u);
+}
+
+// A list file is read whole before its first command, and one larger than
+// any list of commands (a device without an end) runs none. A FIFO's is
+// read to its end.
+TEST(ListFile, OneTooLargeRunsNothingAndAFifoIsReadToItsEnd) {
+    TempDir dir;
+    writebytes(dir.file("GAME.LIB"), librarybytes(7, "", {}));
+    writetext(dir.file("A.TXT"), "alpha");
+    writetext(dir.file("BIG.LST"), "+A.TXT\n" + std::string(4 << 20, '\n'));
+    for (const char* list : {"/DEV/ZERO", "BIG.LST"}) {  // arguments are upper-cased
+        SCOPED_TRACE(list);
+        RunResult run = hoard(dir, {"GAME.LIB", std::string("@") + list});
+        EXPECT_EQ(afterbanner(run), "Updating GAME.LIB\nList file " + std::string(list) +
+                                        " is larger than 4 MB: none of its commands run.\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(7, "", {}));
+    }
+    ASSERT_EQ(mkfifo(dir.file("LIST.LST").c_str(), 0666), 0);
+    auto run = std::async(std::launch::async, [&] { return hoard(dir, {"GAME.LIB", "@LIST.LST"}); });
+    EXPECT_TRUE(feedfifo(dir.file("LIST.LST"), "+A.TXT\r\n", run));
+    RunResult fed = run.get();
+    EXPECT_EQ(afterbanner(fed), "Updating GAME.LIB\nAdding file  A.TXT\n");
+    EXPECT_EQ(fed.status, 0);
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(7, "", {{"A.TXT", "alpha"}}));
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ TEST(Password, OnlyTheFirstFifteenCharactersCount) {
     TempDir dir;
     writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
     RunResult set = hoard(dir, {"GAME.LIB", "+$abcdefghijklmnopqrst"});
-    EXPECT_EQ(afterbanner(set), "Updating GAME.LIB\nPassword added.\n");
+    EXPECT_EQ(afterbanner(set),
+              "Updating GAME.LIB\nOnly the first 15 characters of the password count.\nPassword added.\n");
+    EXPECT_EQ(set.status, 0);
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "ABCDEFGHIJKLMNO", {}));
     EXPECT_EQ(hoard(dir, {"GAME.LIB", "#ABCDEFGHIJKLMNOzzz"}).status, 0);
     EXPECT_EQ(hoard(dir, {"GAME.LIB", "#ABCDEFGHIJKLMN"}).status, 1);
@@ -67,9 +69,9 @@ TEST(Password, CommandsFollowEachOtherWithinARun) {
               "Password removed.\n"
               "Cannot delete password, none exists.\n"
               "Password added.\n"
-              "Password modified.\n");  // *$ alone leaves no password
+              "Cannot modify password, the new one is blank (-$ removes it).\n");
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "", {}));
+    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "FOUR", {}));
 }
 
 TEST(Password, TheFirstCommandIsFixedBeforeAnyCommandRuns) {
@@ -85,14 +87,32 @@ TEST(Password, TheFirstCommandIsFixedBeforeAnyCommandRuns) {
     EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "", {}));
 }
 
-TEST(Password, ABlankOnlyPasswordIsNoPassword) {
-    TempDir dir;
-    writebytes(dir.file("GAME.LIB"), librarybytes(SEED, "", {}));
-    writetext(dir.file("p.lst"), "+$   \n+$with blank\n");
-    RunResult run = hoard(dir, {"GAME.LIB", "@p.lst"});
-    EXPECT_EQ(afterbanner(run), "Updating GAME.LIB\nPassword added.\nPassword added.\n");
-    EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, "WITH BLANK", {}));
-    EXPECT_EQ(hoard(dir, {"GAME.LIB", "#with blank"}).status, 0);
+// A password of blanks alone (or none at all) is no password: the command
+// that would set it does nothing, says so and leaves the password as it was;
+// blanks inside one count.
+TEST(Password, ABlankOrEmptyPasswordIsRefusedAndTheOldOneStays) {
+    struct Case {
+        std::string before, list, out, after;
+    } cases[] = {
+        {"", "+$   \n", "Cannot add password, it is blank.\n", ""},
+        {"", "+$\n", "Cannot add password, it is blank.\n", ""},
+        {"SECRET", "*$  \n", "Cannot modify password, the new one is blank (-$ removes it).\n", "SECRET"},
+        {"SECRET", "*$\n", "Cannot modify password, the new one is blank (-$ removes it).\n", "SECRET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        TempDir dir;
+        writebytes(dir.file("GAME.LIB"), librarybytes(SEED, c.before, {}));
+        writetext(dir.file("p.lst"), c.list + "+$with blank\n");
+        std::vector<std::string> args = {"GAME.LIB", "@p.lst"};
+        if (!c.before.empty()) args.insert(args.begin() + 1, "#" + c.before);
+        RunResult run = hoard(dir, args);
+        std::string added = c.before.empty() ? "Password added.\n" : "Cannot add password, already exists.\n";
+        EXPECT_EQ(afterbanner(run), "Updating GAME.LIB\n" + c.out + added);
+        EXPECT_EQ(run.status, 3);
+        std::string now = c.before.empty() ? "WITH BLANK" : c.after;
+        EXPECT_EQ(readbytes(dir.file("GAME.LIB")), librarybytes(SEED, now, {}));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Replace-by-rename on a real file system: regular files, links, nodes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -116,9 +117,11 @@ TEST(FileReplace, NodesAreWrittenInPlaceAndStayNodes) {
 
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
     std::string text(300000, 'p');  // more than a pipe holds at once
-    auto reader = std::async(std::launch::async, [&] { return readtext(dir.file("pipe")); });
+    // A FIFO without a reader is refused, not waited on; one with a reader takes it all.
+    EXPECT_EQ(replacewith(dir.file("pipe"), text), DOS_ACCESS_DENIED);
+    FifoReader reader(dir.file("pipe"));
     EXPECT_EQ(replacewith(dir.file("pipe"), text), DOS_OK);
-    EXPECT_EQ(reader.get(), text);
+    EXPECT_EQ(reader.take(), text);
     EXPECT_TRUE(S_ISFIFO(modeof(dir.file("pipe"))));
     EXPECT_EQ(names(dir), (std::vector<std::string>{"fulldev", "nulldev", "pipe"}));
 }
@@ -258,6 +261,130 @@ TEST(FileReplace, AGroupOfMoreThanEightIsRefusedBeforeAnythingIsNamed) {
         std::sort(targets.begin(), targets.end());
         EXPECT_EQ(names(dir), targets);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way the file layer writes through a name, as the DOS code it gives.
+int createwith(const std::string& path, const std::string& text) {
+    FileHandle file = NOFILE;
+    int code = filecreate(path, file);
+    std::uint32_t put = 0;
+    if (code == DOS_OK) filewrite(file, text.data(), static_cast<std::uint32_t>(text.size()), put);
+    if (file != NOFILE) fileclose(file);
+    return code;
+}
+
+int updatewith(const std::string& path, const std::string& text) {
+    FileHandle file = NOFILE;
+    int code = fileopen(path, OpenMode::readwrite, file);
+    std::uint32_t put = 0;
+    if (code == DOS_OK) filewrite(file, text.data(), static_cast<std::uint32_t>(text.size()), put);
+    if (file != NOFILE) fileclose(file);
+    return code;
+}
+
+// In a folder anyone may write with the sticky bit (as /tmp), a link another
+// user planted is never followed, whatever fs.protected_symlinks says: the
+// write is refused and the file it leads to stays as it was. A link of the
+// folder's owner or of the user running is followed.
+TEST(FileReplace, LinksOthersPlantedInASharedFolderAreNotFollowed) {
+    struct Way {
+        const char* what;
+        std::function<int(const std::string&, const std::string&)> write;
+    } ways[] = {
+        {"replace", replacewith},
+        {"create", createwith},
+        {"update", updatewith},
+    };
+    struct Owner {
+        uid_t link, folder;
+        bool followed;
+    } owners[] = {{1234, 0, false}, {0, 0, true}, {1234, 1234, true}};
+    for (const Way& way : ways) {
+        for (const Owner& owner : owners) {
+            SCOPED_TRACE(std::string(way.what) + ", link of " + std::to_string(owner.link) + " in a folder of " +
+                         std::to_string(owner.folder));
+            TempDir dir;
+            mkdir(dir.file("private").c_str(), 0700);
+            writetext(dir.file("private/victim"), "victim");
+            mkdir(dir.file("shared").c_str(), 0777);
+            ASSERT_EQ(chmod(dir.file("shared").c_str(), 01777), 0);
+            ASSERT_EQ(chown(dir.file("shared").c_str(), owner.folder, 0), 0);  // the tests run as root
+            ASSERT_EQ(symlink(dir.file("private/victim").c_str(), dir.file("shared/DATA.TXT").c_str()), 0);
+            ASSERT_EQ(lchown(dir.file("shared/DATA.TXT").c_str(), owner.link, 0), 0);
+            int code = way.write(dir.file("shared/DATA.TXT"), "planted");
+            EXPECT_EQ(code, owner.followed ? DOS_OK : DOS_ACCESS_DENIED);
+            EXPECT_EQ(readtext(dir.file("private/victim")).substr(0, 7), owner.followed ? "planted" : "victim");
+            EXPECT_TRUE(S_ISLNK(modeof(dir.file("shared/DATA.TXT"))));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO takes its part of a group only while the other files wait on its
+// reader, or never: the group is refused and every old file stays.
+TEST(FileReplace, AGroupIsNotWrittenIntoAFifo) {
+    TempDir dir;
+    writetext(dir.file("OUT.PAL"), "old p");
+    ASSERT_EQ(mkfifo(dir.file("OUT.BLK").c_str(), 0666), 0);
+    FifoReader reader(dir.file("OUT.BLK"));
+    FileReplacement block, palette;
+    ASSERT_EQ(filereplacebegin(dir.file("OUT.BLK").c_str(), &block), DOS_OK);
+    ASSERT_EQ(filereplacebegin(dir.file("OUT.PAL").c_str(), &palette), DOS_OK);
+    std::uint32_t put = 0;
+    filewrite(block.handle, "new b", 5, put);
+    filewrite(palette.handle, "new p", 5, put);
+    FileReplacement* both[] = {&block, &palette};
+    EXPECT_EQ(filereplacecommitgroup(both, 2), DOS_NOT_PERMITTED);
+    filereplaceabandon(&block);
+    filereplaceabandon(&palette);
+    EXPECT_EQ(readtext(dir.file("OUT.PAL")), "old p");
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"OUT.BLK", "OUT.PAL"}));
+    int writer = open(dir.file("OUT.BLK").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    close(writer);  // lets the reader go: nothing came
+    EXPECT_EQ(reader.take(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Another program gives the old file another case of its name between the
+// start and the commit: one name results, leading to the new file.
+TEST(FileReplace, ANameWhoseCaseChangedMeanwhileStaysOneName) {
+    TempDir dir;
+    writetext(dir.file("Data.txt"), "old");
+    FileReplacement r;
+    ASSERT_EQ(filereplacebegin(dir.file("DATA.TXT").c_str(), &r), DOS_OK);
+    std::uint32_t put = 0;
+    filewrite(r.handle, "new", 3, put);
+    ASSERT_EQ(std::rename(dir.file("Data.txt").c_str(), dir.file("DATA.txt").c_str()), 0);
+    ASSERT_EQ(filereplacecommit(&r, 0), DOS_OK);
+    fileclose(r.handle);
+    EXPECT_EQ(names(dir), std::vector<std::string>{"DATA.txt"});
+    EXPECT_EQ(readtext(dir.file("DATA.txt")), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// A target whose name leaves no room for the temporary's longer name is
+// still replaced (under a temporary of a shorter name).
+TEST(FileReplace, ANameOfTheLongestKindIsStillReplaced) {
+    TempDir dir;
+    const std::string name(255, 'n');
+    writetext(dir.file(name), "old");
+    EXPECT_EQ(replacewith(dir.file(name), "new"), DOS_OK);
+    EXPECT_EQ(readtext(dir.file(name)), "new");
+    EXPECT_EQ(names(dir), std::vector<std::string>{name});
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <iterator>
+#include <random>
 #include <cstdio>
 #include <set>
 
 #include "platform/pc/dacpixels.h"
 #include "qvg/import/colours.h"
 #include "qvg/import/fontgrid.h"
+#include "qvg/import/nearestcolour.h"
 #include "qvg/import/sharedpalette.h"
 
 namespace {
@@ -234,5 +236,26 @@ TEST(Colours, SharedPaletteOverManyColouredPicturesStaysNearEachOwn) {
         EXPECT_LT(sharederror, ownerror + 1.0);
         for (std::size_t p = 0; p < one.pixels.size(); ++p)
             ASSERT_EQ(one.pixels[p] == 0, pictures[i][4 * p + 3] < ALPHA_HALF) << "pixel " << p;
+    }
+}
+
+// The search by red against a scan of every entry, on palettes with repeated
+// entries and few distinct values, where ties are everywhere: the lower entry wins.
+TEST(Colours, NearestColourIsTheScansLowestNearestEntry) {
+    std::mt19937 random(37);
+    for (int levels : {2, 5, 64, 256}) {
+        Palette palette{};  // 256 levels: bytes above 63, as a foreign file may hold
+        for (auto& v : palette) v = static_cast<std::uint8_t>(random() % levels * (levels == 256 ? 1 : 63 / (levels - 1)));
+        const qvg::cli::NearestColour nearest(palette);
+        for (int key = 0; key < SIXBIT_COLOURS; key += 7) {
+            const int r = key >> 12, g = (key >> 6) & 63, b = key & 63;
+            int best = -1, want = 0;
+            for (int entry = 1; entry < 256; ++entry) {
+                const int dr = r - palette[3 * entry], dg = g - palette[3 * entry + 1], db = b - palette[3 * entry + 2];
+                const int distance = dr * dr + dg * dg + db * db;
+                if (best < 0 || distance < best) best = distance, want = entry;
+            }
+            ASSERT_EQ(nearest.find(key), want) << "levels " << levels << " key " << key;
+        }
     }
 }

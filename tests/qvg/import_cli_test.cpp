@@ -2,10 +2,12 @@
 // files and PNG pictures, the CEL converter on qvg's CELs, and the errors.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -635,6 +637,66 @@ TEST(QvgImport, ErrorsAreOneLineNamingTheFileAndLeaveNothing) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         for (const std::string& name : c.absent) EXPECT_FALSE(fileexists(dir.file(name))) << name;
     }
+}
+
+// An output that names an input, or a picture's name where a toolkit file is
+// written (the output forgotten), is refused before anything is read: every
+// input stays as it was.
+TEST(QvgImport, AnOutputThatIsAnInputOrAPicturesNameIsRefused) {
+    TempDir dir;
+    const Bytes picture = indexedpng(8, 8, Bytes(64, 1), ramp());
+    for (const char* name : {"a.png", "b.png"}) writebytes(dir.file(name), picture);
+    writebytes(dir.file("own.pal"), ramp());
+    std::filesystem::create_symlink("a.png", dir.file("link.pal"));
+    std::filesystem::create_symlink("a.png", dir.file("link.BLK"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"palette", "a.png", "b.png"}, "a.png: a picture's name for the output"},
+        {{"palette", "link.pal", "a.png"}, "link.pal: the output is also an input"},
+        {{"cel", "a.png", "a.png"}, "a.png: a picture's name for the output"},
+        {{"cel", "a.png", "OWN.PAL", "--palette", "own.pal"}, "OWN.PAL: the output is also an input"},
+        {{"block", "a.png", "b.png"}, "b.png: a picture's name for the output"},
+        {{"block", "a.png", "link"}, "link.BLK: the output is also an input"},
+        {{"sprites", "a.png", "a.png", "--cell", "8x8"}, "a.png: the output is also an input"},
+        {{"sprites", "a.png", "b.PNG", "--cell", "8x8"}, "b.PNG: a picture's name for the output"},
+        {{"font", "a.png", "a.png"}, "a.png: the output is also an input"},
+        {{"font", "/usr/share/consolefonts/Lat15-VGA16.psf.gz", "b.png"}, "b.png: a picture's name for the output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const RunResult result = qvg(c.args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("qvg " + c.args[0] + ": " + c.says), std::string::npos) << result.err;
+        EXPECT_EQ(readbytes(dir.file("a.png")), picture);
+        EXPECT_EQ(readbytes(dir.file("b.png")), picture);
+        EXPECT_EQ(readbytes(dir.file("own.pal")), ramp());
+    }
+}
+
+// qvg palette keeps a histogram of the pictures, not the pictures: a dozen
+// large ones need hardly more memory than one. (The peak resident size of
+// the children so far, which only grows: the one-picture run comes first.)
+TEST(QvgPalette, MemoryIsTheLargestPicturesNotAllOfThem) {
+    TempDir dir;
+    Bytes pixels(1500 * 1500);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 1500);
+    writebytes(dir.file("big.png"), indexedpng(1500, 1500, pixels, ramp()));
+    RunOptions options;
+    options.cwd = dir.path();
+    // Freed memory is given back at once under the address sanitizer too.
+    const RunAs as{{"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"}, ""};
+    ASSERT_EQ(runprogramas(QVG_PATH, {"palette", "ONE.PAL", "big.png"}, options, as).status, 0);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const long one = usage.ru_maxrss;  // KiB
+    std::vector<std::string> args = {"palette", "MANY.PAL"};
+    for (int i = 0; i < 12; ++i) args.push_back("big.png");  // 9 MB of RGBA each
+    ASSERT_EQ(runprogramas(QVG_PATH, args, options, as).status, 0);
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, one + 32 * 1024) << "one picture: " << one << " KiB";
+    EXPECT_EQ(readbytes(dir.file("MANY.PAL")), readbytes(dir.file("ONE.PAL")));
 }
 
 }  // namespace

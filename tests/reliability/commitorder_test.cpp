@@ -31,7 +31,7 @@ int firstof(const std::vector<Call>& calls, const Call& pattern) {
         bool match = calls[i].size() >= pattern.size();
         for (std::size_t w = 0; match && w < pattern.size(); ++w)
             match = pattern[w].empty() || calls[i][w] == pattern[w] ||
-                    (pattern[w] == ".partial" && calls[i][w].starts_with(".partial-"));
+                    (pattern[w] == ".partial" && istemporary(calls[i][w]));
         if (match) return static_cast<int>(i);
     }
     return -1;

@@ -16,8 +16,11 @@ struct FaultKind {
     const char* kind;
     std::vector<std::string> errnos;
 };
+// ENOSPC+: that call and every later one of its kind fail (a disk that stays
+// full); SHORT: a write that takes half its bytes, which is no failure.
 const FaultKind FAULTS[] = {
-    {"write", {"ENOSPC", "EIO"}},
+    {"create", {"ENOSPC", "EIO", "EPERM"}},
+    {"write", {"ENOSPC", "EIO", "ENOSPC+", "SHORT"}},
     {"fsync", {"EIO", "ENOSPC"}},
     {"dirfsync", {"EIO"}},
     {"rename", {"ENOSPC", "EIO", "EXDEV", "EPERM"}},
@@ -25,39 +28,11 @@ const FaultKind FAULTS[] = {
     {"unlink", {"EIO", "EPERM"}},
     {"fallocate", {"ENOSPC", "EIO"}},
     {"truncate", {"EIO"}},
+    {"close", {"EIO"}},
 };
 
 int errnoof(const std::string& name) {
     return name == "ENOSPC" ? ENOSPC : name == "EXDEV" ? EXDEV : name == "EPERM" ? EPERM : EIO;
-}
-
-// How many calls of kind the log shows (an exchange is a rename).
-int callsof(const std::vector<std::string>& log, const std::string& kind) {
-    int count = 0;
-    for (const std::string& line : log) {
-        std::string first = line.substr(0, line.find(' '));
-        count += first == kind || (kind == "rename" && first == "exchange");
-    }
-    return count;
-}
-
-bool isprefix(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
-    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
-
-// The library alone differs from a whole state, holding a part of what that
-// state's library holds beyond the one before.
-bool cutshort(const DirState& now, const DirState& before, const DirState& whole) {
-    if (now.size() != whole.size()) return false;
-    for (const auto& [name, bytes] : now) {
-        auto there = whole.find(name);
-        if (there == whole.end()) return false;
-        if (name == "GAME.LIB" ? !(bytes == there->second || (isprefix(bytes, there->second) &&
-                                                              bytes.size() > before.at("GAME.LIB").size()))
-                               : bytes != there->second)
-            return false;
-    }
-    return true;
 }
 
 bool saysoneof(const std::string& said, const std::string& texts) {
@@ -78,30 +53,21 @@ class EveryFault : public testing::TestWithParam<std::size_t> {};
 TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
     const Writer& writer = writers()[GetParam()];
     SCOPED_TRACE(writer.name);
-    TempDir clean;
-    writer.setup(clean);
-    const DirState before = snapshot(clean.path());
     TempDir logs;
-    const std::string record = logs.file("record.log");
-    RunResult recorded = faultrun(clean, writer, "", record);
-    ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
-    const std::vector<std::string> calls = loglines(record);
-    const DirState after = snapshot(clean.path());
-    ASSERT_NE(after, before);
-    std::vector<DirState> between;
-    for (const std::vector<std::string>& args : writer.between) {
-        TempDir dir;
-        writer.setup(dir);
-        ASSERT_EQ(faultrun(dir, writer, "", "", args).status, 0);
-        between.push_back(snapshot(dir.path()));
-    }
-
+    Baseline base;
+    ASSERT_TRUE(baseline(writer, logs.file("record.log"), base));
+    const DirState &before = base.before, &after = base.after;
+    const std::vector<std::string>& calls = base.calls;
+    const std::vector<DirState>& between = base.between;
     int injected = 0, keptbefore = 0, keptbetween = 0, cut = 0, done = 0, unconfirmed = 0;
     for (const FaultKind& fault : FAULTS) {
         const int count = callsof(calls, fault.kind);
         for (int nth = 1; nth <= count; ++nth) {
             for (const std::string& err : fault.errnos) {
-                const std::string what = std::string(fault.kind) + ":" + std::to_string(nth) + ":" + err;
+                const bool onward = err.ends_with('+');
+                const std::string errname = err.substr(0, err.size() - onward);
+                const std::string what =
+                    std::string(fault.kind) + ":" + std::to_string(nth) + (onward ? "+:" : ":") + errname;
                 SCOPED_TRACE(what);
                 TempDir dir;
                 writer.setup(dir);
@@ -112,16 +78,23 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 const DirState now = snapshot(dir.path());
                 const std::string said = run.out + run.err;
                 const std::vector<std::string> lines = loglines(log);
-                EXPECT_EQ(callsof(lines, "failed"), 1) << "the fault was not met";
+                if (onward) EXPECT_GE(callsof(lines, "failed"), 1) << "the fault was not met";
+                else EXPECT_EQ(callsof(lines, "failed"), 1) << "the fault was not met";
                 EXPECT_EQ(callsof(lines, "unlocked"), 0) << "the lock left the run";
-                bool isbetween = false;
-                for (const DirState& b : between) isbetween |= now == b;
+                const bool inbetween = isbetween(now, base);
                 bool iscut = writer.cutshortmember && (cutshort(now, before, after) || (!between.empty() && cutshort(now, before, between[0])));
                 // The old file of a group, which could not go after the group
                 // took its place, stays under its temporary name, and that is said.
                 DirState shown = now;
-                std::erase_if(shown, [](const auto& entry) { return entry.first.starts_with(".partial-"); });
+                std::erase_if(shown, [](const auto& entry) { return istemporary(entry.first); });
                 const bool oldleft = std::string(fault.kind) == "unlink" && shown == after && shown != now;
+                if (oldleft && writer.program == QVG_PATH) {
+                    // The old file left is named, with where it is.
+                    ++unconfirmed;
+                    EXPECT_EQ(run.status, 2);
+                    EXPECT_NE(said.find("is left beside it as ."), std::string::npos) << said;
+                    continue;
+                }
                 if (now == after || oldleft) {
                     if (run.status == 0) {
                         ++done;
@@ -133,7 +106,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                     continue;
                 }
                 if (now == before) ++keptbefore;
-                else if (isbetween) ++keptbetween;
+                else if (inbetween) ++keptbetween;
                 else if (iscut) ++cut;
                 else {
                     ADD_FAILURE() << "left " << describe(now) << "\nbefore: " << describe(before)
@@ -143,7 +116,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
                 EXPECT_NE(run.status, 0) << "a failure reported as success: " << said;
                 EXPECT_NE(said.find(writer.failure), std::string::npos) << said;
                 EXPECT_EQ(said.find("did not confirm"), std::string::npos) << said;
-                const std::string reasons = writer.reason ? writer.reason(errnoof(err)) : "";
+                const std::string reasons = writer.reason ? writer.reason(errnoof(errname)) : "";
                 EXPECT_TRUE(saysoneof(said, reasons)) << "reason " << reasons << " not given: " << said;
             }
         }
@@ -154,12 +127,7 @@ TEST_P(EveryFault, LeavesBeforeOrAfterAndSaysWhich) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryFault, testing::Range<std::size_t>(0, writers().size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             std::string name = writers()[info.param].name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<std::size_t>& info) { return testname(info.param); });
 
 }  // namespace
 

@@ -218,7 +218,7 @@ TEST(PowerLoss, EveryStateHoldsTheLibraryBeforeOrAfterAndNoReplacedFilePartial) 
                 ++states;
                 // A temporary name that was linked but not yet renamed may
                 // survive: it is left over, never in a file's place.
-                strays += std::erase_if(state, [](const auto& entry) { return entry.first.starts_with(".partial-"); });
+                strays += std::erase_if(state, [](const auto& entry) { return istemporary(entry.first); });
                 if (!distinct.insert(state).second) continue;
                 bool ok = std::find(whole.begin(), whole.end(), state) != whole.end();
                 if (!ok && writer.cutshortmember && state.size() == before.size() && state.count("GAME.LIB")) {

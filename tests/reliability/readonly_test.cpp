@@ -84,7 +84,9 @@ TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
     const std::vector<std::uint8_t> old = tobytes("root's file");
     place.rootfile("sprites.spr", fixturesprites());
     place.rootfile("pic.cel", fixturecel());
-    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL", "GAME.LIB"}) place.rootfile(name, old);
+    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL"}) place.rootfile(name, old);
+    const std::vector<std::uint8_t> library = librarybytes(5, "", {{"Z.TXT", "zulu"}});
+    place.rootfile("GAME.LIB", library);
     writetext(place.dir.file("A.TXT"), "alpha");
     struct Case {
         std::string program;
@@ -93,7 +95,7 @@ TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
     } cases[] = {
         {GLYPHMILL_PATH, {"sprites.spr", "OUT.VGF"}, "Cannot create font file."},
         {TILESNAP_PATH, {"pic", "out"}, "Runtime error 005 at 0005:0001."},
-        {HOARD_PATH, {"GAME.LIB", "+A.TXT"}, "Library file could not be created: Access denied."},
+        {HOARD_PATH, {"GAME.LIB", "+A.TXT"}, "File A.TXT not added: Access denied."},
         {QVG_PATH, {"cel", "pic.png", "OUT.CEL"}, ""},
     };
     writebytes(place.dir.file("pic.blk"), fixtureblock());
@@ -107,8 +109,21 @@ TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
         EXPECT_NE(r.status, 0);
         EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
     }
-    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL", "GAME.LIB"})
-        EXPECT_EQ(readbytes(place.dir.file(name)), old) << name;
+    for (const char* name : {"OUT.VGF", "out.BLK", "OUT.CEL"}) EXPECT_EQ(readbytes(place.dir.file(name)), old) << name;
+    EXPECT_EQ(readbytes(place.dir.file("GAME.LIB")), library);
+}
+
+// Root's library, which others may read: they list it and take members out.
+TEST(ReadOnlySource, AnotherUsersLibraryIsListedAndExtractedFrom) {
+    NobodysDir place;
+    place.rootfile("GAME.LIB", librarybytes(5, "", {{"A.TXT", "alpha"}}));
+    RunResult list = place.run(HOARD_PATH, {"GAME.LIB"});
+    EXPECT_EQ(list.status, 0) << list.out;
+    EXPECT_NE(list.out.find("Filename : A.TXT"), std::string::npos) << list.out;
+    RunResult extract = place.run(HOARD_PATH, {"GAME.LIB", "*A.TXT"});
+    EXPECT_EQ(extract.status, 0) << extract.out;
+    EXPECT_EQ(readtext(place.dir.file("A.TXT")), "alpha");
+    EXPECT_EQ(readbytes(place.dir.file("GAME.LIB")), librarybytes(5, "", {{"A.TXT", "alpha"}}));
 }
 
 }  // namespace

@@ -44,3 +44,24 @@ TEST(ToolkitSave, SaveerrorSaysWhetherTheNewFileIsInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The old file of a pair that could not be removed once both new files were
+// in place is named, with where it is; the next write of it removes it.
+TEST(ToolkitSave, AnOldFileThatCannotGoIsNamedAndTheNextWriteRemovesIt) {
+    const std::vector<Writer>& all = writers();
+    const Writer& block = *std::find_if(all.begin(), all.end(), [](const Writer& w) { return w.name == "qvg block"; });
+    TempDir dir;
+    block.setup(dir);
+    const RunResult run = faultrun(dir, block, "unlink:1:EIO", "");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "qvg block: OUT.BLK: written, but its old file could not be removed (input/output error): it is left "
+              "beside it as .OUT.BLK.partial, which the next write of OUT.BLK removes\n");
+    EXPECT_TRUE(snapshot(dir.path()).contains(".OUT.BLK.partial"));
+    EXPECT_EQ(faultrun(dir, block, "", "").status, 0);
+    EXPECT_FALSE(snapshot(dir.path()).contains(".OUT.BLK.partial"));
+}
+
+}  // namespace

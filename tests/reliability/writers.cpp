@@ -1,5 +1,8 @@
 #include "tests/reliability/writers.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +110,15 @@ const std::vector<Writer>& writers() {
         hoardwriter("HOARD password", {"GAME.LIB", "+$SECRET"}, lib());
         hoardwriter("HOARD remove, password", {"GAME.LIB", "-A.TXT", "+$SECRET"}, lib(),
                     {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "+$SECRET"}});
+        auto protectedlib = [](const TempDir& dir) { writebytes(dir.file("GAME.LIB"), librarybytes(17, "OLD", ABC)); };
+        hoardwriter("HOARD password change", {"GAME.LIB", "#OLD", "*$NEW"}, protectedlib);
+        hoardwriter("HOARD password removal", {"GAME.LIB", "#OLD", "-$"}, protectedlib);
+        hoardwriter("HOARD list file", {"GAME.LIB", "@LIST.TXT"},
+                    lib([=](const TempDir& dir) {
+                        writetext(dir.file("D.TXT"), delta);
+                        writetext(dir.file("LIST.TXT"), "-A.TXT\r\n+D.TXT\r\n");
+                    }),
+                    {{"GAME.LIB", "-A.TXT"}, {"GAME.LIB", "+D.TXT"}}, true);
         auto add = [&](Writer w) { list.push_back(std::move(w)); };
         add(writer(
             "glyphmill", GLYPHMILL_PATH, {"in.spr", "OUT.VGF"},
@@ -124,6 +136,14 @@ const std::vector<Writer>& writers() {
             },
             "Runtime error", tilesnapreason));
         add(writer(
+            "toolkit savescreen", SHOWBLOCK_PATH, {"pic.pal", "pic.blk", "OUT.PNG"},
+            [](const TempDir& dir) {
+                writebytes(dir.file("pic.blk"), fixtureblock());
+                writebytes(dir.file("pic.pal"), fixturepalette());
+                writebytes(dir.file("OUT.PNG"), OLD);
+            },
+            "cannot be written", qvgreason));
+        add(writer(
             "toolkit savespritefile", MAKESPRITES_PATH, {"OUT.SPR"},
             [](const TempDir& dir) { writebytes(dir.file("OUT.SPR"), OLD); }, "cannot be written", qvgreason));
         struct QvgCase {
@@ -134,6 +154,7 @@ const std::vector<Writer>& writers() {
         } qvgcases[] = {
             {"qvg block", {"block", "pic.png", "OUT"}, {"OUT.BLK", "OUT.PAL"}, picture},
             {"qvg cel", {"cel", "pic.png", "OUT.CEL"}, {"OUT.CEL"}, picture},
+            {"qvg palette", {"palette", "OUT.PAL", "pic.png"}, {"OUT.PAL"}, picture},
             {"qvg sprites (sheet)", {"sprites", "pic.png", "OUT.SPR", "--cell", "11x7"}, {"OUT.SPR"}, picture},
             {"qvg sprites (picture)",
              {"sprites", "in.spr", "OUT.PNG"},
@@ -178,6 +199,67 @@ RunResult faultrun(const TempDir& dir, const Writer& writer, const std::string& 
     if (!log.empty()) as.environment.push_back("QVG_FAULT_LOG=" + log);
     if (!writer.lockedfile.empty()) as.environment.push_back("QVG_FAULT_HELD=" + writer.lockedfile);
     return runprogramas(writer.program, args.empty() ? writer.args : args, options, as);
+}
+
+std::string testname(std::size_t i) {
+    std::string name = writers()[i].name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+int callsof(const std::vector<std::string>& log, const std::string& kind) {
+    int count = 0;
+    for (const std::string& line : log) {
+        std::string first = line.substr(0, line.find(' '));
+        count += first == kind || (kind == "rename" && first == "exchange");
+    }
+    return count;
+}
+
+bool baseline(const Writer& writer, const std::string& log, Baseline& base) {
+    TempDir clean;
+    writer.setup(clean);
+    base.before = snapshot(clean.path());
+    RunResult recorded = faultrun(clean, writer, "", log);
+    EXPECT_EQ(recorded.status, 0) << recorded.out << recorded.err;
+    base.calls = loglines(log);
+    base.after = snapshot(clean.path());
+    EXPECT_NE(base.after, base.before);
+    for (const std::vector<std::string>& args : writer.between) {
+        TempDir dir;
+        writer.setup(dir);
+        EXPECT_EQ(faultrun(dir, writer, "", "", args).status, 0);
+        base.between.push_back(snapshot(dir.path()));
+    }
+    return !testing::Test::HasFailure();
+}
+
+namespace {
+
+bool isprefix(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole) {
+    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+}  // namespace
+
+bool cutshort(const DirState& now, const DirState& before, const DirState& whole) {
+    if (now.size() != whole.size()) return false;
+    for (const auto& [name, bytes] : now) {
+        auto there = whole.find(name);
+        if (there == whole.end()) return false;
+        if (name == "GAME.LIB" ? !(bytes == there->second || (isprefix(bytes, there->second) &&
+                                                              bytes.size() > before.at("GAME.LIB").size()))
+                               : bytes != there->second)
+            return false;
+    }
+    return true;
+}
+
+bool isbetween(const DirState& now, const Baseline& base) {
+    for (const DirState& b : base.between)
+        if (now == b) return true;
+    return false;
 }
 
 std::vector<std::string> loglines(const std::string& log) {

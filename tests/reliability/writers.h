@@ -28,6 +28,12 @@ struct Writer {
     std::function<std::string(int)> reason;
 };
 const std::vector<Writer>& writers();
+// Writer i's name as a test's name may hold it.
+std::string testname(std::size_t i);
+// A writer's temporary file: ".NAME.partial", or with a random end.
+inline bool istemporary(const std::string& name) {
+    return name.starts_with('.') && name.find(".partial") != std::string::npos;
+}
 
 // A run under the fault layer: fault is KIND:N:ERRNO or empty; log, when not
 // empty, receives the calls.
@@ -35,3 +41,20 @@ RunResult faultrun(const TempDir& dir, const Writer& writer, const std::string& 
                    const std::vector<std::string>& args = {});
 // The log's lines.
 std::vector<std::string> loglines(const std::string& log);
+// How many calls of kind the log shows (an exchange is a rename).
+int callsof(const std::vector<std::string>& log, const std::string& kind);
+
+// A writer's run without a fault: the directory before and after it, what
+// each of its between runs leaves, and the file calls it made. False (with a
+// failure reported) when the run or one of the between runs failed.
+struct Baseline {
+    DirState before, after;
+    std::vector<DirState> between;
+    std::vector<std::string> calls;
+};
+bool baseline(const Writer& writer, const std::string& log, Baseline& base);
+// The library alone differs from a whole state, holding a part of what that
+// state's library holds beyond the one before.
+bool cutshort(const DirState& now, const DirState& before, const DirState& whole);
+// One of the between states.
+bool isbetween(const DirState& now, const Baseline& base);

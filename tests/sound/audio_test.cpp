@@ -15,6 +15,7 @@
 #include "platform/dos/heap.h"
 #include "platform/pc/audio.h"
 #include "platform/pc/mixer.h"
+#include "tests/sound/diskaudio.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
 #include "toolkit/library.h"
@@ -22,42 +23,6 @@
 #include "toolkit/sound.h"
 
 namespace {
-
-using Frames = std::vector<std::int16_t>;
-
-class DiskAudio : public testing::Test {
-protected:
-    void SetUp() override {
-        unsetenv("QVG_AUDIO");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
-    }
-    void TearDown() override { audioclose(); }
-    std::string output() const { return dir.file("out.raw"); }
-
-    // Waits until the device has taken frames more than it had.
-    void play(std::uint64_t frames) {
-        const std::uint64_t until = audioframes() + frames;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (audioframes() < until) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the device took no frames";
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    void playout() {
-        while (samplesplaying() > 0) play(256);
-        play(2048);
-    }
-    // Everything the device was given.
-    Frames heard() {
-        audioclose();
-        const Bytes bytes = readbytes(output());
-        Frames frames(bytes.size() / 2);
-        std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
-        return frames;
-    }
-    TempDir dir;
-};
 
 std::size_t firstsound(const Frames& frames) {
     return static_cast<std::size_t>(std::find_if(frames.begin(), frames.end(), [](std::int16_t v) { return v != 0; }) -

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "qvg/render/render.h"
+#include "tests/sound/musicbytes.h"
 #include "tests/sound/soundbytes.h"
 #include "tests/support/cli.h"
 
@@ -51,6 +52,40 @@ TEST(QvgSound, InfoAndShowOnTheCommandLine) {
     run = runprogram(QVG_PATH, {"show", "BROKEN.VOC"}, in);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "qvg show: BROKEN.VOC: block at offset 26 runs past the end of the file\n");
+}
+
+// A module by its bytes, an AdLib song by its name: facts, and a waveform that
+// ends with the piece (0.96 s: 154 columns of four seconds' 640, and the
+// frames libxmp gives past its end).
+TEST(QvgSound, MusicFactsAndWaveform) {
+    TempDir dir;
+    writebytes(dir.file("TUNE.MOD"), squaremodule({{0, 0, 428}, {7, 0, 0, 0xD, 0}}, "tune"));
+    writebytes(dir.file("SONG.IMF"), imfsong(adlibnote(4, 580, 560, 0)));
+    writebytes(dir.file("BAD.IMF"), Bytes{1, 2, 3});
+    RunOptions in;
+    in.cwd = dir.path();
+    RunResult run = runprogram(QVG_PATH, {"info", "TUNE.MOD", "SONG.IMF"}, in);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "TUNE.MOD:\nmusic: Protracker M.K.\ntitle: tune\nlength: 0:00.960\nchannels: 4\npatterns: 1\n"
+              "instruments: 31\nSONG.IMF:\nmusic: IMF File Format\nlength: 0:01.000\nchannels: 9\n");
+    run = runprogram(QVG_PATH, {"info", "--as", "music", "BAD.IMF"}, in);
+    EXPECT_EQ(run.out, "music: 3 bytes\ncannot be played: not a music file\n");
+    run = runprogram(QVG_PATH, {"show", "TUNE.MOD", "-o", "tune.png"}, in);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes tune = readbytes(dir.file("TUNE.MOD"));
+    RenderRequest request;
+    request.bytes = tune.data();
+    request.length = tune.size();
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(renderpicture(request, picture, error)) << error;
+    EXPECT_GE(picture.width, 154);
+    EXPECT_LE(picture.width, 158);
+    EXPECT_EQ(picture.height, 128);
+    const auto at = [&](int x, int y) { return picture.pixels[static_cast<std::size_t>(y) * picture.width + x]; };
+    EXPECT_EQ(at(100, 64), 10);  // the note sounds across the middle line
+    EXPECT_EQ(at(100, 0), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/cli.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
@@ -51,10 +52,18 @@ std::string drain(int fd) {
         if (!user || setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(125);
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
+    // QVG_TEST_WINE_BIN: the programs' Windows builds in that folder run under
+    // Wine (QVG_TEST_WINE, the loader) in their place.
+    const char* winebin = std::getenv("QVG_TEST_WINE_BIN");
+    const char* wine = std::getenv("QVG_TEST_WINE");
+    std::string exe;
+    if (winebin && *winebin) exe = std::string(winebin) + "/" + std::filesystem::path(program).filename().string() + ".exe";
+    bool underwine = !exe.empty() && wine && access(exe.c_str(), F_OK) == 0;
+    if (underwine) argv.push_back(const_cast<char*>(wine));
+    argv.push_back(const_cast<char*>(underwine ? exe.c_str() : program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
@@ -171,3 +180,22 @@ void writetext(const std::string& path, const std::string& text) {
 }
 
 bool fileexists(const std::string& path) { return std::filesystem::exists(path); }
+
+FifoReader::FifoReader(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    got_ = std::async(std::launch::async, [fd] {
+        std::string text;
+        if (fd < 0) return text;
+        // Before a writer comes a FIFO shows nothing to poll; then data, or its close.
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 120000) > 0) {
+            fcntl(fd, F_SETFL, 0);
+            char buffer[65536];
+            for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fd);
+        return text;
+    });
+}
+
+std::string FifoReader::take() { return got_.get(); }

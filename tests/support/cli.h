@@ -1,6 +1,7 @@
 #pragma once
 // Running the built programs in temporary directories, for command-line tests.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,20 @@ public:
 
 private:
     std::string path_;
+};
+
+// A reader of the FIFO at path, open from its construction on (a writer that
+// does not wait for one finds it), taking all a writer sends until it closes.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path);
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    // What came, once the writer closed (or after two minutes without one).
+    std::string take();
+
+private:
+    std::future<std::string> got_;
 };
 
 std::vector<std::uint8_t> readbytes(const std::string& path);

@@ -1,8 +1,14 @@
 /* A fault layer for the file calls of a program, loaded with LD_PRELOAD.
  *
  * QVG_FAULT=KIND:N:ERRNO makes the N-th call of KIND fail with ERRNO (ENOSPC,
- * EIO, EXDEV, EPERM), without doing it. QVG_FAULT_LOG=PATH writes one line per
- * call to PATH, in the order they happened:
+ * EIO, EXDEV, EPERM), without doing it; KIND:N+:ERRNO makes that call and
+ * every later one of KIND fail (a disk that stays full). ERRNO may also be
+ * KILL: the program is killed (SIGKILL) just before that call; or SHORT, for
+ * write: that write takes only half its bytes. The kinds are those of the
+ * log below, and create (an open with O_TMPFILE or O_CREAT | O_EXCL, or
+ * mkostemp) and close (of a regular file; it is closed all the same, as
+ * Linux does). QVG_FAULT_LOG=PATH writes one line per call to PATH, in the
+ * order they happened:
  *   write INODE OFFSET HEX      data written to a regular file
  *   truncate INODE LENGTH       fallocate INODE LENGTH
  *   fsync INODE                 a file flushed (fsync or fdatasync)
@@ -10,6 +16,7 @@
  *   rename FROM TO              link INODE NAME        unlink NAME
  *   create INODE                a new file (O_TMPFILE or O_EXCL): an inode
  *                               number may come back for a new file
+ *   close INODE                 a regular file closed
  *   failed KIND                 a call this layer failed
  *   unlocked NAME               see QVG_FAULT_HELD below
  * Names are the last component of the path; only regular files and
@@ -22,16 +29,19 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-enum kind { WRITE, FSYNC, DIRFSYNC, RENAME, LINK, UNLINK, FALLOCATE, TRUNCATE, KINDS };
-static const char* const KIND_NAMES[KINDS] = {"write", "fsync", "dirfsync", "rename",
-                                              "link",  "unlink", "fallocate", "truncate"};
+enum kind { WRITE, FSYNC, DIRFSYNC, RENAME, LINK, UNLINK, FALLOCATE, TRUNCATE, CREATE, CLOSE, KINDS };
+static const char* const KIND_NAMES[KINDS] = {"write",  "fsync",     "dirfsync", "rename", "link",
+                                              "unlink", "fallocate", "truncate", "create", "close"};
 
-static int faultkind = -1, faultnth = 0, faulterrno = 0, logfd = -1, ready = 0;
+/* faulterrno is an errno, or one of these. */
+enum { KILLED = -1, SHORTENED = -2 };
+static int faultkind = -1, faultnth = 0, faultonward = 0, faulterrno = 0, logfd = -1, ready = 0;
 static int counts[KINDS];
 
 static ssize_t (*real_write)(int, const void*, size_t);
@@ -46,18 +56,24 @@ static void setup(void) {
     real_pwrite64 = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite64");
     const char* fault = getenv("QVG_FAULT");
     if (fault) {
-        char kind[32], err[32];
-        if (sscanf(fault, "%31[a-z]:%d:%31s", kind, &faultnth, err) == 3) {
+        char kind[32], nth[16], err[32];
+        if (sscanf(fault, "%31[a-z]:%15[0-9+]:%31s", kind, nth, err) == 3) {
             for (int k = 0; k < KINDS; ++k)
                 if (strcmp(kind, KIND_NAMES[k]) == 0) faultkind = k;
+            faultnth = atoi(nth);
+            faultonward = strchr(nth, '+') != NULL;
             faulterrno = strcmp(err, "ENOSPC") == 0  ? ENOSPC
                          : strcmp(err, "EXDEV") == 0 ? EXDEV
                          : strcmp(err, "EPERM") == 0 ? EPERM
+                         : strcmp(err, "KILL") == 0  ? KILLED
+                         : strcmp(err, "SHORT") == 0 ? SHORTENED
                                                      : EIO;
         }
     }
     const char* log = getenv("QVG_FAULT_LOG");
-    if (log) logfd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    /* The layer's own files are opened past it. */
+    int (*real_open)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    if (log) logfd = real_open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
 
 static void logline(const char* format, ...) {
@@ -78,23 +94,34 @@ static void checkheld(void) {
     const char* name = getenv("QVG_FAULT_HELD");
     if (!name) return;
     int saved = errno;
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    int (*real_open)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    int (*real_close)(int) = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    int fd = real_open(name, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         int locked = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        close(fd);
+        real_close(fd);
         if (locked) seen = 1;
         else if (seen) logline("unlocked %s\n", name);
     }
     errno = saved;
 }
 
-/* True when this call is the one to fail: errno is set, the caller returns -1. */
-static int failing(int kind) {
+/* The fault for this call: 0 for none; a kill happens here. */
+static int faultfor(int kind) {
     setup();
     checkheld();
-    if (++counts[kind] != faultnth || kind != faultkind) return 0;
+    ++counts[kind];
+    if (kind != faultkind || (faultonward ? counts[kind] < faultnth : counts[kind] != faultnth)) return 0;
     logline("failed %s\n", KIND_NAMES[kind]);
-    errno = faulterrno;
+    if (faulterrno == KILLED) kill(getpid(), SIGKILL);
+    return faulterrno;
+}
+
+/* True when this call is the one to fail: errno is set, the caller returns -1. */
+static int failing(int kind) {
+    int fault = faultfor(kind);
+    if (fault <= 0) return 0;
+    errno = fault;
     return 1;
 }
 
@@ -133,7 +160,12 @@ static ssize_t writing(int fd, const void* data, size_t count, off_t offset, int
     setup();
     ino_t inode = 0;
     if (kindoffd(fd, &inode) != 0) return positioned ? real(fd, data, count, offset) : real_write(fd, data, count);
-    if (failing(WRITE)) return -1;
+    int fault = faultfor(WRITE);
+    if (fault > 0) {
+        errno = fault;
+        return -1;
+    }
+    if (fault == SHORTENED && count > 1) count /= 2;
     if (!positioned) offset = lseek(fd, 0, SEEK_CUR);
     ssize_t n = positioned ? real(fd, data, count, offset) : real_write(fd, data, count);
     logwrite(inode, offset, data, n);
@@ -252,6 +284,10 @@ static int created(int fd, int flags) {
 
 static int needsmode(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
 
+static int creating(int flags) {
+    return (flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+}
+
 int openat(int dir, const char* path, int flags, ...) {
     setup();
     va_list args;
@@ -259,6 +295,7 @@ int openat(int dir, const char* path, int flags, ...) {
     mode_t mode = needsmode(flags) ? va_arg(args, mode_t) : 0;
     va_end(args);
     int (*real)(int, const char*, int, ...) = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    if (creating(flags) && failing(CREATE)) return -1;
     return created(real(dir, path, flags, mode), flags);
 }
 
@@ -270,11 +307,28 @@ int open(const char* path, int flags, ...) {
     mode_t mode = needsmode(flags) ? va_arg(args, mode_t) : 0;
     va_end(args);
     int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    if (creating(flags) && failing(CREATE)) return -1;
     return created(real(path, flags, mode), flags);
 }
 
 int mkostemp(char* pattern, int flags) {
     setup();
     int (*real)(char*, int) = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
+    if (failing(CREATE)) return -1;
     return created(real(pattern, flags), O_CREAT | O_EXCL);
+}
+
+int close(int fd) {
+    setup();
+    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    ino_t inode = 0;
+    if (kindoffd(fd, &inode) != 0) return real(fd);
+    int fault = faultfor(CLOSE);
+    int result = real(fd);
+    if (result == 0) logline("close %lu\n", (unsigned long)inode);
+    if (fault > 0) {
+        errno = fault;
+        return -1;
+    }
+    return result;
 }

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/pc/video.h"
 #include "tests/toolkit/surface.h"
+#include "formats/bytes.h"
+#include "toolkit/blocks.h"
+#include "toolkit/rowkernels.h"
 #include "toolkit/textstate.h"
 
 namespace {
@@ -224,6 +228,54 @@ TEST_F(Surface, ClearScreenUsesTheLowByteAndIgnoresTheClip) {
     EXPECT_EQ(pointsof(255).size(), static_cast<std::size_t>(SCREEN_BYTES));
     EXPECT_EQ(readpixel(123, 45), 255);
     EXPECT_EQ(drawcolor, 7);
+}
+
+// Every way of drawing the processor has gives the plain way's bytes: random
+// rectangles, lines and blocks (every width up to past two vector steps, at
+// every alignment) under random clip rectangles, and clears.
+std::vector<std::uint8_t> drawnby(int way) {
+    qvg::toolkit::usedrawway(way);
+    graphicsmode();
+    std::mt19937 random(37);
+    auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<std::uint8_t> pixels(80 * 40);
+    for (auto& p : pixels) p = static_cast<std::uint8_t>(any(0, 3) == 0 ? 0 : any(1, 255));
+    Block* block = newblock(0, 0, 79, 39);
+    std::memcpy(block + 4, pixels.data(), pixels.size());
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 500 == 0) clearscreen(static_cast<std::int16_t>(any(0, 255)));
+        if (i % 50 == 0) setclip(static_cast<std::int16_t>(any(-5, 100)), static_cast<std::int16_t>(any(-5, 60)),
+                                 static_cast<std::int16_t>(any(200, 330)), static_cast<std::int16_t>(any(120, 210)));
+        setdrawcolor(static_cast<std::int16_t>(any(0, 255)));
+        const auto x = static_cast<std::int16_t>(any(-90, 330)), y = static_cast<std::int16_t>(any(-50, 210));
+        const auto w = static_cast<std::int16_t>(any(1, 80)), h = static_cast<std::int16_t>(any(1, 40));
+        switch (i % 6) {
+            case 0: fillrect(x, y, static_cast<std::int16_t>(x + w - 1), static_cast<std::int16_t>(y + h - 1)); break;
+            case 1: drawline(x, y, static_cast<std::int16_t>(x + w), static_cast<std::int16_t>(any(0, 3) ? y : y + h)); break;
+            case 2:  // a block of this size, its rows w apart
+                putle16(block, static_cast<std::uint16_t>(w));
+                putle16(block + 2, static_cast<std::uint16_t>(h));
+                drawblock(x, y, block, static_cast<std::int16_t>(any(0, 1)));
+                putle16(block, 80);
+                putle16(block + 2, 40);
+                break;
+            case 3: drawblockflipped(x, y, block, static_cast<std::int16_t>(any(0, 1)), any(0, 3)); break;
+            case 4: drawblockscaled(x, y, static_cast<std::int16_t>(any(1, 200)), static_cast<std::int16_t>(any(1, 120)),
+                                    block, static_cast<std::int16_t>(any(0, 1))); break;
+            default: drawrect(x, y, static_cast<std::int16_t>(x + w), static_cast<std::int16_t>(y + h)); break;
+        }
+    }
+    releaseblock(block);
+    qvg::toolkit::usedrawway(qvg::toolkit::drawwayfastest());
+    return {screenbase, screenbase + SCREEN_BYTES};
+}
+
+TEST(DrawWays, EveryWayDrawsThePlainWaysBytes) {
+    const std::vector<std::uint8_t> plain = drawnby(qvg::toolkit::DRAW_BY_PLAIN);
+    for (int way = qvg::toolkit::DRAW_BY_PLAIN + 1; way < qvg::toolkit::DRAW_WAYS; ++way) {
+        if (!qvg::toolkit::drawwayavailable(way)) continue;
+        EXPECT_EQ(drawnby(way), plain) << "way " << way;
+    }
 }
 
 TEST(Palette, PutRgbClampsAboveOnly) {

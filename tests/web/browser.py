@@ -62,11 +62,11 @@ def findprogram(name, setting):
 class Browser:
     """Headless Chromium with a profile of its own, removed when it quits."""
 
-    def __init__(self):
+    def __init__(self, flags=()):
         self.profile = tempfile.mkdtemp(prefix="viewer-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = findprogram("chromium", "QVG_CHROMIUM")
-        for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]:
+        for flag in CHROMIUM_FLAGS + list(flags) + ["--user-data-dir=" + self.profile]:
             options.add_argument(flag)
         # Chromium refuses to start as root with its sandbox on.
         if hasattr(os, "geteuid") and os.geteuid() == 0:

@@ -214,14 +214,29 @@ class GameLoopPage(browser.PageCase):
         self.assertEqual(x - 40, y - 90)
 
     def pad(self, axes=(0, 0), pressed=()):
-        """Pad 0 as the page's navigator.getGamepads gives it from now on: its
-        left stick at axes (-1..1), the standard mapping's buttons pressed."""
+        """Pad 0 as the page's navigator.getGamepads gives it from the next frame
+        the program shows: its left stick at axes (-1..1), the standard
+        mapping's buttons pressed. A pad moves between frames here, so that no
+        frame reads its x before a change and its y after it."""
         self.browser.js("""const [axes, pressed] = arguments;
                            const buttons = Array.from({ length: 17 }, (_, i) =>
                              ({ pressed: pressed.includes(i), touched: false, value: pressed.includes(i) ? 1 : 0 }));
                            const pad = { id: 'scripted pad', index: 0, connected: true, mapping: 'standard',
                                          timestamp: performance.now(), axes: [...axes, 0, 0], buttons };
-                           navigator.getGamepads = () => [pad, null, null, null];""", list(axes), list(pressed))
+                           const page = Module.qvgpage;
+                           if (!page.scriptedpads) {
+                             const present = page.present;
+                             page.present = (...frame) => {
+                               if (page.nextpad) {
+                                 const next = page.nextpad;
+                                 navigator.getGamepads = () => [next, null, null, null];
+                                 page.nextpad = null;
+                               }
+                               return present(...frame);
+                             };
+                             page.scriptedpads = true;
+                           }
+                           page.nextpad = pad;""", list(axes), list(pressed))
 
     def test_a_pads_stick_or_dpad_flies_the_ship_as_the_keys_do(self):
         for held in ({"axes": (1, 1)}, {"pressed": (13, 15)}):  # the stick; the d-pad's down and right
