@@ -15,12 +15,14 @@
 #             runs every fuzz target that long, so many at a time, in the sanitizer tree
 # JOBS=n      compiles n files at once (all cores by default)
 # BUILD=dir   the tree of make build and make install (build/)
+# WERROR=ON   warnings as errors (make test builds every tree so)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SHARED ?= OFF
 BUILD ?= build
+WERROR ?= OFF
 # Every option on every configure, so that none stays behind from an earlier run.
-CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED)
+CONFIGURE := -DQVG_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_SHARED_LIBS=$(SHARED) -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 BUILD_PACKAGES := cmake g++ make pkgconf libpng-dev libsdl2-dev scdoc libimagequant-dev libfreetype-dev zlib1g-dev libxmp-dev libadplug-dev
 # The viewer page: Debian's emscripten, whose optimiser needs node-acorn; the
 # game loop's page takes a console font.
@@ -30,7 +32,7 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev debhelper fakeroot lintian
 # The Windows build: Debian's MinGW-w64 and the tools that fetch and build
 # the libraries' Debian sources; the game's font; the zip.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) dpkg-dev gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 console-setup-linux man-db bsdextrautils zip
-TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WINDOWS_PACKAGES) wine64 $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons tecnoballz-data pulseaudio pulseaudio-utils adwaita-icon-theme debconf
+TEST_PACKAGES := $(BUILD_PACKAGES) $(DEB_PACKAGES) $(WINDOWS_PACKAGES) wine64 $(WEB_PACKAGES) libgtest-dev clang libclang-rt-14-dev man-db groff-base xvfb xdotool openbox wmctrl x11-apps libx11-dev python3 python3-selenium python3-pil chromium chromium-driver fonts-terminus fonts-dejavu-core kbd sound-icons tecnoballz-data pulseaudio pulseaudio-utils adwaita-icon-theme debconf
 BENCH_PACKAGES := $(BUILD_PACKAGES) $(WEB_PACKAGES) tecnoballz-data libbenchmark-dev liballegro4-dev xvfb xauth hyperfine binutils unzip zip tar time imagemagick python3 python3-selenium python3-pil chromium chromium-driver
 
 FUZZ_SECONDS ?= 60
@@ -64,7 +66,7 @@ web:
 	cmake -S . -B $(BUILD) $(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_HOST_PROGRAMS)
 	deps=$$(scripts/wasm-deps.sh $(JOBS) | paste -sd ';') && \
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin "-DQVG_WASM_DEPS=$$deps" >/dev/null
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=MinSizeRel -DQVG_WEB_OUT=$(CURDIR)/build-web -DQVG_HOST_BIN=$(abspath $(BUILD))/bin "-DQVG_WASM_DEPS=$$deps" -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-wasm -j $(JOBS)
 
 deb:
@@ -80,13 +82,13 @@ windows:
 
 test:
 	@scripts/need-packages.sh $(TEST_PACKAGES)
-	$(MAKE) --no-print-directory web
+	$(MAKE) --no-print-directory web WERROR=ON
 	$(MAKE) --no-print-directory deb
-	$(MAKE) --no-print-directory windows
+	$(MAKE) --no-print-directory windows WERROR=ON
 	cmake -S . -B build-test -DQVG_TESTS=ON -DQVG_WEB_PAGE=$(CURDIR)/build-web -DQVG_DEB_DIR=$(CURDIR)/build-deb \
-	  -DQVG_WINDOWS_BIN=$(CURDIR)/build-windows/qvg-windows/bin >/dev/null
+	  -DQVG_WINDOWS_BIN=$(CURDIR)/build-windows/qvg-windows/bin -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B build-san -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQVG_SANITIZE=ON -DQVG_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	cmake --build build-san -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-test --output-on-failure -j $(JOBS)
 	QVG_DISPLAY=none ctest --test-dir build-san --output-on-failure -j $(JOBS)

@@ -13,7 +13,12 @@
  *   gameloop LIBRARY SPRITES.SPR FONT.VGF [--frames N] [--save OUT.PNG]
  *
  * --frames ends after N frames; --save writes the last frame as a PNG. At the
- * end it prints the frames, the hits and where the ship is. */
+ * end it prints the frames, the hits and where the ship is.
+ *
+ * Installed, it lies beside its library (PREFIX/share/doc/qvg/examples); there:
+ *   $ cc -std=c99 gameloop.c $(pkg-config --cflags --libs qvg) -o ~/gameloop
+ *   $ ~/gameloop GAME.LIB SHIPS.SPR FONT.VGF
+ */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -63,8 +63,8 @@ bool ishelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
 int fail(std::string_view subcommand, std::string_view what) {
     std::string line = "qvg";
-    if (!subcommand.empty()) line += " " + std::string(subcommand);
-    line += ": " + std::string(what) + "\n";
+    if (!subcommand.empty()) (line += ' ') += subcommand;
+    ((line += ": ") += what) += '\n';
     std::fputs(line.c_str(), stderr);
     return 1;
 }

@@ -119,7 +119,8 @@ void addname(FolderIndex& index, std::string_view name) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    all += "/" + std::string(name);
+    all += '/';
+    all += name;
 }
 
 void dropname(FolderIndex& index, std::string_view name) {

@@ -333,9 +333,29 @@
   });
   window.addEventListener('unhandledrejection', (e) => end('The program stopped: ' + e.reason + '.', true));
 
+  // main's status after a wait: once main has slept, its return comes back
+  // from the rewind, which Asyncify hands to a waiting promise or else drops,
+  // and the runtime then ends with the status of before (0). Taking it here,
+  // synchronously, makes the end that follows report it. A throw (a trap, or
+  // exit()'s own unwinding) goes on as Asyncify would send it.
+  function keepmainstatus() {
+    const main = Module['_main'];
+    if (!main) return;
+    Module['_main'] = function () {
+      const returned = main.apply(null, arguments);
+      if (Asyncify.currData && !Asyncify.asyncPromiseHandlers) {
+        Asyncify.asyncPromiseHandlers = {
+          resolve: (status) => { EXITSTATUS = status; },
+          reject: (error) => { throw error; },
+        };
+      }
+      return returned;
+    };
+  }
+
   // The page's files belong to no one. Emscripten's umask() answers 0777, so
   // a file made by the file layer's replacement would carry no permissions.
-  Module.onRuntimeInitialized = () => { FS.ignorePermissions = true; };
+  Module.onRuntimeInitialized = () => { FS.ignorePermissions = true; keepmainstatus(); };
 
   const start = () => { say('Running'); document.body.dataset.started = '1'; };
   if (params.has('wait')) {

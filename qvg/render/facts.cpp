@@ -62,7 +62,7 @@ void palettefacts(Lines& lines, const std::uint8_t* bytes, std::size_t length) {
         std::string hex = " #";
         for (int c = 0; c < 3; ++c) {
             const int value = std::min<int>(bytes[entry * 3 + c], 63);
-            line += " " + std::to_string(value);
+            (line += ' ') += std::to_string(value);
             const int eight = dac6to8(static_cast<std::uint8_t>(value));
             hex += HEX[eight >> 4];
             hex += HEX[eight & 15];
@@ -79,7 +79,7 @@ std::string coderanges(const std::vector<int>& codes) {
         while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
         if (!text.empty()) text += ", ";
         text += std::to_string(codes[i]);
-        if (j > i) text += "-" + std::to_string(codes[j]);
+        if (j > i) (text += '-') += std::to_string(codes[j]);
         i = j + 1;
     }
     return text;

@@ -15,8 +15,7 @@
 //   loader; the toolkit state the loader uses (the sprite flags) is put back
 //   afterwards. Not for use from several threads at once, for that loader.
 //
-// Sources: qvg/render*.cpp, qvg/kinds.cpp, qvg/labels.cpp, qvg/librarybytes.cpp,
-// qvg/facts.cpp, qvg/spriteload.cpp (target qvgrender). They use formats_layouts, the toolkit's
+// Sources: qvg/render/ (target qvgrender). They use formats_layouts, the toolkit's
 // text and sprite loader and platform_video's default colours; no file layer,
 // no window.
 #include <cstddef>

@@ -18,12 +18,23 @@ set -euo pipefail
 QVG_DISPLAY=window QVG_SCALE=2 "$1" GAME.LIB SHIPS.SPR FONT.VGF --save last.png >result &
 game=$!
 window=$(xdotool search --sync --onlyvisible --name '^gameloop$' | head -1)
+# Waits until the window has shown $1 frames more (each frame's text line
+# differs); a frame may be missed between two looks, never counted twice.
+frames() {
+  local left=$1 last now
+  last=$(xwd -silent -id "$window" | md5sum)
+  while (( left > 0 )); do
+    now=$(xwd -silent -id "$window" | md5sum)
+    if [[ $now != "$last" ]]; then last=$now left=$((left - 1)); fi
+  done
+}
 xdotool windowfocus --sync "$window"
+frames 1  # the loop runs
 xdotool keydown --delay 0 Right Down   # both at once: however loaded, no frame between
-sleep 0.4
+frames 12
 xdotool keyup --delay 0 Right Down
 xdotool mousemove --window "$window" 494 128 click 1   # the saucer at (240, 60), scale 2
-sleep 0.3
+frames 2  # the frame that reads the click: the one shown next was drawn before it
 xdotool key Escape
 wait "$game"
 PLAY

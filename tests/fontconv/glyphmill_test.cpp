@@ -13,6 +13,7 @@
 #include "formats/bytes.h"
 #include "formats/font.h"
 #include "platform/pc/video/video.h"
+#include "tests/support/asroot.h"
 #include "tests/support/cli.h"
 #include "qvg/toolkit/blocks.h"
 #include "qvg/toolkit/graphics.h"
@@ -183,6 +184,7 @@ TEST(Glyphmill, MissingSpriteFileGivesThe785ByteFont) {
 }
 
 TEST(Glyphmill, OntoANodeOrThroughALinkTheNodeAndTheLinkStay) {
+    if (rantestasroot()) return;
     TempDir dir;
     ASSERT_EQ(runprogram(PROGRAM, {"none.spr", "plain.vgf"}, indir(dir)).status, 0);
     ASSERT_EQ(mknod(dir.file("nulldev").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null

@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!members.entries.empty()) {
         // A pattern from the first name: the members that share its second and third characters.
         const std::string& first = members.entries[0].name;
-        std::string pattern = "?" + first.substr(std::min<std::size_t>(1, first.size()), 2) + "*.*";
+        std::string pattern = "?";
+        (pattern += first.substr(std::min<std::size_t>(1, first.size()), 2)) += "*.*";
         commands.insert(commands.end(), {"*" + pattern, "+*.*", "-" + members.entries[0].name, "-" + pattern});
     }
     commands.insert(commands.end(), {"+$PW", "*$NEW", "-$"});

@@ -88,6 +88,15 @@ if [[ $tree == own ]]; then
   for page in man1/HOARD.1 man1/TILESNAP.1 man1/glyphmill.1 man1/qvg.1 man3/qvg.3; do
     [[ -s $prefix/share/man/$page ]] || fail "$page not installed"
   done
+  # The game-loop example beside its library, built and run as its head comment says.
+  examples="$prefix/share/doc/qvg/examples"
+  mapfile -t said < <(sed -n 's/^ \*   \$ //p' "$examples/gameloop.c")
+  (( ${#said[@]} == 2 )) || fail "gameloop.c does not say how it is built and run"
+  (cd "$examples" && export HOME="$work" QVG_DISPLAY=none QVG_AUDIO=none &&
+     eval "${said[0]}" && eval "${said[1]} --frames 3 --save \"\$HOME/loop.png\"" >"$work/loop.out") ||
+    fail "the installed game loop did not run: $(cat "$work/loop.out" 2>/dev/null)"
+  [[ $(cat "$work/loop.out") == "frames 3 hits 0 ship 40,90" && -s $work/loop.png ]] ||
+    fail "the installed game loop said: $(cat "$work/loop.out")"
   # The game-loop example as the README builds it, run on what the installed tools pack.
   game="$work/game"
   mkdir "$game"

@@ -22,6 +22,8 @@
 #include "platform/dos/dosfile.h"
 #include "platform/dos/filetesthooks.h"
 #include "tests/libmgr/hoardtest.h"
+#include "tests/support/asroot.h"
+#include "tests/support/locks.h"
 
 using namespace qvg::platform;
 
@@ -160,11 +162,12 @@ TEST(FileSizeLimit, ARemovalWithoutRoomLeavesTheLibraryAsItWas) {
 }
 
 TEST(Removal, KeepsTheLibrarysModeOwnerAndLinks) {
+    if (rantestasroot()) return;
     TempDir dir;
     mkdir(dir.file("real").c_str(), 0755);
     writebytes(dir.file("real/GAME.LIB"), librarybytes(5, "", {{"A.TXT", "a"}, {"B.TXT", "b"}}));
     chmod(dir.file("real/GAME.LIB").c_str(), 0604);
-    ASSERT_EQ(chown(dir.file("real/GAME.LIB").c_str(), 4321, 8765), 0);  // the tests run as root
+    ASSERT_EQ(chown(dir.file("real/GAME.LIB").c_str(), 4321, 8765), 0);  // as root
     symlink("real/GAME.LIB", dir.file("GAME.LIB").c_str());
     RunResult run = hoard(dir, {"GAME.LIB", "-A.TXT"});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -194,6 +197,7 @@ TEST(CutShortMember, NeverReplacesAnExistingFile) {
 }
 
 TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
+    if (rantestasroot()) return;
     TempDir dir;
     std::string data = pattern(200000, 6);  // more than a pipe holds at once
     writebytes(dir.file("GAME.LIB"), librarybytes(3, "", {{"NULLDEV", data}, {"PIPE", data}, {"LINK.DAT", data}}));
@@ -216,21 +220,6 @@ TEST(Extraction, OntoNodesAndLinksTheNodeStaysANodeAndTheLinkALink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
-// The flock requests on the file of that inode in /proc/locks: the ones
-// granted, or the ones waiting.
-int flocks(ino_t inode, bool waiting) {
-    std::ifstream locks("/proc/locks");
-    std::string line, end = ":" + std::to_string(inode);
-    int count = 0;
-    while (std::getline(locks, line)) {
-        if (line.find(" FLOCK ") == std::string::npos || (line.find(" -> ") != std::string::npos) != waiting) continue;
-        std::istringstream words(line);
-        for (std::string word; words >> word;)
-            if (word.ends_with(end) && std::count(word.begin(), word.end(), ':') == 2) ++count;
-    }
-    return count;
-}
-
 // Polls until count flocks of that kind are on the inode; false when one of
 // the runs ends first, which a lock that works never lets happen.
 bool until(ino_t inode, bool waiting, int count, const std::vector<std::future<RunResult>*>& runs) {
@@ -242,17 +231,13 @@ bool until(ino_t inode, bool waiting, int count, const std::vector<std::future<R
     return true;
 }
 
-ino_t inodeof(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 TEST(ConcurrentRuns, NeverInterleave) {
     TempDir dir;
     std::vector<std::string> adds[2];
     for (int run = 0; run < 2; ++run)
         for (int i = 0; i < 6; ++i) {
-            std::string name = std::string(1, static_cast<char>('A' + run)) + std::to_string(i) + ".DAT";
+            std::string name(1, static_cast<char>('A' + run));
+            (name += std::to_string(i)) += ".DAT";
             writetext(dir.file(name), pattern(300000 + i, static_cast<char>(run * 10 + i)));
             adds[run].push_back("+" + name);
         }
@@ -307,7 +292,7 @@ TEST(ConcurrentRuns, NeverInterleave) {
     RunOptions in;
     in.cwd = out.path();
     std::vector<std::string> extract = {dir.file("GAME.LIB")};
-    for (const char* name : {"A2", "A3", "A4", "A5", "B1", "B2", "B3", "B4", "B5"}) extract.push_back("*" + std::string(name) + ".DAT");
+    for (const char* name : {"A2", "A3", "A4", "A5", "B1", "B2", "B3", "B4", "B5"}) extract.push_back(std::string("*").append(name).append(".DAT"));
     EXPECT_EQ(runprogram(HOARD_PATH, extract, in).status, 0);
     for (std::size_t i = 1; i < extract.size(); ++i)
         EXPECT_EQ(readtext(out.file(extract[i].substr(1))), readtext(dir.file(extract[i].substr(1)))) << extract[i];

@@ -60,12 +60,12 @@ TEST(ListMembers, LinesLineUpWhateverTheNameLength) {
 TEST(ListMembers, ThousandsOfSmallMembersAllListAndAreFound) {
     TempDir dir;
     std::vector<Member> many;
-    for (int i = 0; i < 3000; ++i) many.push_back({"M" + std::to_string(i), std::string(static_cast<std::size_t>(i % 23), 'm')});
+    for (int i = 0; i < 3000; ++i) many.push_back({std::string("M").append(std::to_string(i)), std::string(static_cast<std::size_t>(i % 23), 'm')});
     std::vector<std::uint8_t> library = librarybytes(-77, "", many);
     writebytes(dir.file("MANY.LIB"), library);
     RunResult run = hoard(dir, {"MANY.LIB"});
     EXPECT_NE(run.out.find("Filename : M2999            Status :   0      Size : 9\n"), std::string::npos);
-    EXPECT_NE(run.out.find("Total Files : 3000         Size of MANY.LIB : " + std::to_string(library.size()) + "\n"),
+    EXPECT_NE(run.out.find(std::string("Total Files : 3000         Size of MANY.LIB : ").append(std::to_string(library.size())) + "\n"),
               std::string::npos);
     hoard(dir, {"MANY.LIB", "*M2999", "-M1"});
     EXPECT_EQ(readtext(dir.file("M2999")), std::string(9, 'm'));

@@ -164,9 +164,9 @@ TEST_F(Window, ARetracePeriodShowsAtMostOneFrame) {
     EXPECT_GE(periodnow() - from, 9u);
 }
 
-// Polls until a key waits, at most two seconds.
+// Polls until a key waits, at most 30 seconds (a loaded machine's X server is slow).
 bool keyarrives() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (keywaiting()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -226,7 +226,7 @@ TEST_F(Window, TheBufferKeepsTheFirstSixteenKeys) {
 
 Mouse mousewhen(const Mouse& expected) {
     Mouse m{};
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {  // at most 30 seconds
         mousestate(&m.x, &m.y, &m.buttons);
         if (m == expected) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -261,17 +261,25 @@ TEST_F(Window, ThePointerIsHiddenOverTheWindowOnlyWhenAsked) {
     const unsigned long window = openwindow();
     ASSERT_NE(window, 0u);
     xdotool({"mousemove", "--window", std::to_string(window), "100", "100"});
-    auto showsafter = [](int on) {
-        mousepointer(on);
-        keywaiting();
-        return pointershows();
+    // The program's requests and the test's look go to the server on two
+    // connections: the look is repeated until it finds what is wanted (30 s).
+    auto becomes = [](bool shows) {
+        for (int i = 0; i < 3000; ++i) {
+            keywaiting();
+            if (pointershows() == shows) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     };
-    EXPECT_TRUE(showsafter(1));
-    EXPECT_FALSE(showsafter(0));
+    mousepointer(1);
+    EXPECT_TRUE(becomes(true));
+    mousepointer(0);
+    EXPECT_TRUE(becomes(false));
     xdotool({"mousemove", "1275", "1020"});  // off the window, on the bare screen
-    EXPECT_TRUE(pointershows());
+    EXPECT_TRUE(becomes(true));
     xdotool({"mousemove", "--window", std::to_string(window), "100", "100"});
-    EXPECT_TRUE(showsafter(1));
+    mousepointer(1);
+    EXPECT_TRUE(becomes(true));
 }
 
 std::string probe() { return WINDOWPROBE_PATH; }
@@ -283,7 +291,7 @@ TEST(WindowProgram, ClosingItEndsTheProgramWithStatus255AfterItsExitRoutines) {
     // Asked again until the program has ended, found afresh each time: a
     // request the window does not take yet is not kept for it.
     bool ended = false;
-    for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
+    for (int attempt = 0; attempt < 120 && !ended; ++attempt) {  // a minute
         if (const unsigned long window = findwindow("windowprobe")) askclose(window);
         ended = run.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready;
     }

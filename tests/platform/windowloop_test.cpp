@@ -41,7 +41,7 @@ public:
     explicit ProbeRun(std::vector<std::string> args)
         : run_(std::async(std::launch::async, [args] { return runprogram(WINDOWPROBE_PATH, args); })) {}
     ~ProbeRun() {
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        for (int attempt = 0; attempt < 120; ++attempt) {  // a minute
             if (const unsigned long window = findwindow("windowprobe")) askclose(window);
             if (run_.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready) return;
         }
@@ -95,10 +95,10 @@ TEST_F(Window, AProgramThatNeverMarksFramesIsShownAtItsPolls) {
     EXPECT_TRUE(shown);
 }
 
-// Polls until the condition holds, at most five seconds.
+// Polls until the condition holds, at most 30 seconds.
 template <typename Condition>
 bool eventually(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -254,12 +254,11 @@ TEST_F(Window, TitleScaleAndFullScreenFromCodeTheUsersScaleWins) {
         setfullscreen(0);
         EXPECT_TRUE(becomes(window, 320, 200));
     }
+    // The hints go to the server on the program's connection, the look on the test's.
     setwindowresizable(0);
-    keywaiting();
-    EXPECT_TRUE(fixedsize(window));
+    EXPECT_TRUE(eventually([&] { return keywaiting(), fixedsize(window); }));
     setwindowresizable(1);
-    keywaiting();
-    EXPECT_FALSE(fixedsize(window));
+    EXPECT_TRUE(eventually([&] { return keywaiting(), !fixedsize(window); }));
     setwindowtitle("renamed");
     keywaiting();
     EXPECT_NE(findwindow("renamed"), 0u);

@@ -59,7 +59,7 @@ inline int mismatches(const Screenshot& shot, int scale, int left, int top) {
 inline void resize(unsigned long window, int width, int height) {
     xdotool({"windowmove", "--sync", std::to_string(window), "0", "0"});
     xdotool({"windowsize", "--sync", std::to_string(window), std::to_string(width), std::to_string(height)});
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 2000; ++i) {  // half a minute of frames, or more on a loaded machine
         waitretrace();
         if (screenshot(window).width == width) break;
     }

@@ -64,9 +64,9 @@ std::vector<std::uint32_t> expectedscreen(const Bytes& bytes, const Bytes& palet
 
 // The view's window once it shows what is wanted (frames come at 70 Hz),
 // looked up by the program's own id each time: a first window that SDL maps
-// and destroys again is passed over. 0 if none shows it within 20 s.
-unsigned long showing(StartedProgram& view, const std::vector<std::uint32_t>& wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// and destroys again is passed over. 0 if none shows it within so many seconds.
+unsigned long showing(StartedProgram& view, const std::vector<std::uint32_t>& wanted, int seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (view.running() && std::chrono::steady_clock::now() < deadline) {
         const unsigned long window = programwindow(view.pid(), "qvg", 1);
         try {
@@ -129,8 +129,16 @@ TEST(QvgView, KeysPanAPictureLargerThanTheScreen) {
     const Bytes palette = fixturepalette();
     const unsigned long window = showing(view, expectedscreen(palette, {}, 2, {}));
     ASSERT_NE(window, 0u) << "no window showed the top-left corner first";
-    key(window, "End");  // at scale 2 the picture is 512 x 512: its bottom-right corner
-    EXPECT_EQ(showing(view, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH, 512 - SCREEN_HEIGHT})), window);
+    // At scale 2 the picture is 512 x 512: End shows its bottom-right corner.
+    // The first key may be lost while the window takes focus; End again is
+    // the same key, so it is sent until it shows. The next key finds focus.
+    const std::vector<std::uint32_t> corner = expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH, 512 - SCREEN_HEIGHT});
+    unsigned long shown = 0;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        key(window, "End");
+        shown = showing(view, corner, 5);
+    }
+    EXPECT_EQ(shown, window);
     key(window, "Left");
     EXPECT_EQ(showing(view, expectedscreen(palette, {}, 2, {512 - SCREEN_WIDTH - 16, 512 - SCREEN_HEIGHT})), window);
     EXPECT_EQ(endwith(window, "q", view).status, 0);

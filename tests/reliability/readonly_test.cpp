@@ -4,21 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/libmgr/hoardtest.h"
 #include "tests/qvg/fixtures.h"
+#include "tests/support/asroot.h"
 #include "tests/support/cli.h"
 
 namespace {
 
 const std::string CONSOLE_FONT = "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
 
-// A directory the user nobody owns, holding root's read-only sources.
+// A directory the user nobody owns, holding root's read-only sources, and
+// copies of the programs nobody runs in a directory it may enter: the build
+// tree may lie in a folder only its owner enters (a home of mode 0700).
 struct NobodysDir {
     TempDir dir;
+    TempDir programs;
     uid_t uid = 0;
     NobodysDir() {
+        chmod(programs.path().c_str(), 0755);
         const passwd* nobody = getpwnam("nobody");
         EXPECT_NE(nobody, nullptr);
         if (nobody) {
@@ -33,11 +40,14 @@ struct NobodysDir {
     RunResult run(const std::string& program, const std::vector<std::string>& args) const {
         RunOptions options;
         options.cwd = dir.path();
-        return runprogramas(program, args, options, {.environment = {}, .user = "nobody"});
+        const std::string copy = programs.file(std::filesystem::path(program).filename());
+        if (!fileexists(copy)) std::filesystem::copy_file(program, copy);
+        return runprogramas(copy, args, options, {.environment = {}, .user = "nobody"});
     }
 };
 
 TEST(ReadOnlySource, IsAddedConvertedAndListedByAUserWhoMayNotWriteIt) {
+    if (rantestasroot()) return;
     NobodysDir place;
     place.rootfile("sprites.spr", fixturesprites());
     place.rootfile("pic.cel", fixturecel());
@@ -69,6 +79,7 @@ TEST(ReadOnlySource, IsAddedConvertedAndListedByAUserWhoMayNotWriteIt) {
 }
 
 TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
+    if (rantestasroot()) return;
     NobodysDir place;
     const std::vector<std::uint8_t> old = tobytes("root's file");
     place.rootfile("sprites.spr", fixturesprites());

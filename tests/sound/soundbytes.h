@@ -7,11 +7,22 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Optimising, g++ 12 sees vector::insert's copy, inlined here, read and write
+// "a region of size 0": a known false positive of its own about the standard
+// library's code, silenced for these two helpers alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 inline void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+inline void text(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 inline void le(Bytes& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
-inline void text(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
 
 // The 26-byte header of version 1.10, blocks from offset 26.
 inline Bytes vocheader(std::uint16_t version = 0x010A) {

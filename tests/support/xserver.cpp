@@ -79,7 +79,8 @@ std::string xdotool(const std::vector<std::string>& args) {
 }
 
 unsigned long findwindow(const std::string& title) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a loaded machine maps late
+    while (std::chrono::steady_clock::now() < deadline) {
         RunResult r = runprogram("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
         if (r.status == 0 && !r.out.empty()) return std::stoul(r.out);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -14,7 +14,7 @@ void stopxserver();
 // Runs xdotool with the arguments; its standard output.
 std::string xdotool(const std::vector<std::string>& args);
 
-// The visible window with exactly this title, waiting up to two seconds; 0 if none.
+// The visible window with exactly this title, waiting up to 30 seconds; 0 if none.
 unsigned long findwindow(const std::string& title);
 
 // The viewable top-level window with this title of the process pid (by its

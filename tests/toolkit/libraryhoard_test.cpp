@@ -12,6 +12,7 @@
 #include "formats/bytes.h"
 #include "formats/font.h"
 #include "qvg/platform/dos/heap.h"
+#include "tests/support/locks.h"
 #include "tests/toolkit/libraryfixture.h"
 
 using namespace qvg::formats;
@@ -141,7 +142,10 @@ TEST_F(LibraryReader, WaitsWhileARunHoldsTheLibrary) {
         heapfree(buffer);
         return bytes;
     });
-    EXPECT_EQ(loaded.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // Until the loader's request waits on the lock: read while it is held, it would be done.
+    const ino_t inode = inodeof(dir.file("GAME.LIB"));
+    while (flocks(inode, true) == 0)
+        ASSERT_EQ(loaded.wait_for(std::chrono::milliseconds(1)), std::future_status::timeout) << "read while held";
     close(held);
     EXPECT_EQ(loaded.get(), "alpha");
 }

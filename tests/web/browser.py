@@ -89,12 +89,12 @@ class Browser:
 
     def load(self, url):
         self.driver.get(url)
-        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        WebDriverWait(self.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ready"))
 
     def _done(self):
         return self.js("return Number(document.getElementById('message').dataset.done || 0)")
 
-    def act(self, action, timeout=60):
+    def act(self, action, timeout=120):
         """Runs action and waits until the page has finished what it started."""
         before = self._done()
         action()
@@ -146,7 +146,7 @@ class Browser:
 
     def savedpng(self):
         """Presses "Save as PNG" and returns the file name and bytes the page hands to the download."""
-        self.driver.set_script_timeout(30)
+        self.driver.set_script_timeout(120)
         name, data = self.driver.execute_async_script(BASE64 + """
             const done = arguments[arguments.length - 1];
             const click = HTMLAnchorElement.prototype.click;

@@ -6,7 +6,8 @@ end and the failures are said on the page; the game loop flies diagonally on
 two held keys, or a scripted pad's stick or d-pad, and counts a click.
 
 A project of its own built with emcmake against the installed package (the
-emscripten tree's install) runs on its page as natively.
+emscripten tree's install) runs on its page as natively, and its page says
+main's status after any number of waits, exit's and a trap's.
 
 Usage: program_test.py --page BUILT_PAGE_DIR --bin PROGRAMS_DIR --docs DOCS_DIR --wasm-build EMSCRIPTEN_TREE
        [unittest options]"""
@@ -67,16 +68,16 @@ class ProgramPage(browser.PageCase):
 
     def open(self, url):
         self.browser.driver.get(url)
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.started"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.started"))
 
-    def waitend(self, timeout=60):
+    def waitend(self, timeout=120):
         WebDriverWait(self.browser.driver, timeout).until(lambda d: d.execute_script("return document.body.dataset.ended"))
         return self.js("const s = document.getElementById('status');"
                        "return [document.body.dataset.ended, s.textContent, s.classList.contains('error'),"
                        "        document.getElementById('output').textContent]")
 
     def waitframes(self, count=1):
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script(
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script(
             "return Module.qvgpage.frames >= arguments[0]", count))
 
     def screen(self):
@@ -89,7 +90,7 @@ class ProgramPage(browser.PageCase):
         self.assertEqual(output, "Screen saved as walk.png\n")
         self.assertEqual(list(self.screen().getdata()), list(self.expected.getdata()))
         saved = os.path.join(self.downloads, "walk.png")
-        WebDriverWait(self.browser.driver, 30).until(lambda d: os.path.exists(saved))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: os.path.exists(saved))
         self.assertEqual(list(browser.pngpixels(saved).getdata()), list(self.expected.getdata()))
 
     def test_whole_scales_show_crisp_pixels(self):
@@ -119,11 +120,11 @@ class ProgramPage(browser.PageCase):
 
     def test_a_dropped_library_is_opened(self):
         self.browser.driver.get(address(self.server, "explore.html", scale=1, wait=1))
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return Module.calledRun"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return Module.calledRun"))
         with open(os.path.join(self.work, "SCENE.LIB"), "rb") as f:
             library = f.read()
         self.browser.dropon("screen", {"MINE.LIB": library})
-        WebDriverWait(self.browser.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.files"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.files"))
         self.js("Module.arguments = arguments[0]; document.getElementById('start').click()",
                 ["MINE.LIB"] + SCENE[1:] + ["--keys", DEMO_KEYS])
         self.assertEqual(self.waitend()[:2], ["exit", "The program ended (exit status 0)."])
@@ -139,15 +140,18 @@ class ProgramPage(browser.PageCase):
         self.assertEqual(output, message)
 
     def test_a_trap_in_the_running_loop_is_said_over_the_last_screen(self):
+        box = (0, 0, 320, STATUS_TOP)  # the scene as the walk draws it, its ball where it starts
+        wanted = list(self.startscreen().crop(box).getdata())
         self.open(address(self.server, "explore.html", SCENE, scale=1))
-        self.waitframes()
+        # The scene is shown before the loop draws the ball: the trap comes once
+        # the page has shown a frame of the loop, which stays so without keys.
+        WebDriverWait(self.browser.driver, 120, poll_frequency=0.2).until(
+            lambda d: self.js("return Module.qvgpage.frames") and list(self.screen().crop(box).getdata()) == wanted)
         self.js("Module.qvgpage.nextevent = () => { throw new WebAssembly.RuntimeError('unreachable'); }")
         ended, text, error, _ = self.waitend()
         self.assertEqual([ended, error], ["trap", True])
         self.assertIn("unreachable", text)
-        shown = self.screen()
-        box = (0, 0, 320, STATUS_TOP)  # the scene as the walk drew it, its ball where it started
-        self.assertEqual(list(shown.crop(box).getdata()), list(self.startscreen().crop(box).getdata()))
+        self.assertEqual(list(self.screen().crop(box).getdata()), wanted)
 
     def startscreen(self):
         native(self.work, *SCENE, "--keys", "", "--save", "start.png")  # Esc at once
@@ -181,7 +185,7 @@ class GameLoopPage(browser.PageCase):
     def framesafter(self, count):
         """Waits until the page has shown count more frames than now (the loop's frames all differ)."""
         target = count + (self.browser.js("return Module.qvgpage ? Module.qvgpage.frames : 0") or 0)
-        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script(
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script(
             "return Module.qvgpage.frames >= arguments[0]", target))
 
     def keys(self, kind, *codes):
@@ -191,7 +195,7 @@ class GameLoopPage(browser.PageCase):
                         kind, list(codes))
 
     def result(self):
-        WebDriverWait(self.browser.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+        WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
         words = self.browser.js("return document.getElementById('output').textContent").split()
         self.assertEqual(words[0::2][:3], ["frames", "hits", "ship"], words)
         x, y = (int(v) for v in words[5].split(","))
@@ -263,6 +267,20 @@ USER_PROJECT = """cmake_minimum_required(VERSION 3.25)
 project(hellopage C)
 find_package(QVGWeb REQUIRED)
 qvg_add_web_program(hello SOURCES hello.c DATA GAME.LIB ARGS GAME.LIB letters.vgf hello.png)
+qvg_add_web_program(ending SOURCES ending.c)
+"""
+
+# Ends as its arguments say (return, exit or trap) after so many waits.
+ENDING_C = """#include <stdlib.h>
+#include <string.h>
+#include <qvg/qvg.h>
+int main(int argc, char** argv) {
+    int waits = argc > 2 ? atoi(argv[2]) : 0;
+    for (int i = 0; i < waits; ++i) waitretrace();
+    if (argc > 1 && strcmp(argv[1], "exit") == 0) exit(3);
+    if (argc > 1 && strcmp(argv[1], "trap") == 0) __builtin_trap();
+    return 3;
+}
 """
 
 
@@ -284,6 +302,8 @@ class InstalledPackage(unittest.TestCase):
         shutil.copy(os.path.join(os.path.dirname(DOCS), "examples", "hello.c"), project)
         with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
             f.write(USER_PROJECT)
+        with open(os.path.join(project, "ending.c"), "w") as f:
+            f.write(ENDING_C)
         for step in (["makesprites", "letters.spr"], ["glyphmill", "letters.spr", "letters.vgf"],
                      ["HOARD", "GAME.LIB", "+letters.vgf"], ["hello", "GAME.LIB", "letters.vgf", "native.png"]):
             subprocess.run([os.path.join(BIN, step[0]), *step[1:]], cwd=project, env={**os.environ, "QVG_DISPLAY": "none"},
@@ -297,17 +317,31 @@ class InstalledPackage(unittest.TestCase):
         subprocess.run(["cmake", "--build", build], env=env, **quiet)
         server = browser.PageServer(build)
         page = browser.Browser()
+
+        def run(url):
+            page.driver.get(server.url + url)
+            WebDriverWait(page.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
+            return page.js("return [document.body.dataset.ended, document.getElementById('status').textContent]")
+
         try:
-            page.driver.get(server.url + "hello.html")
-            WebDriverWait(page.driver, 60).until(lambda d: d.execute_script("return document.body.dataset.ended"))
-            status = page.js("return document.getElementById('status').textContent")
+            ended = run("hello.html")
             shown = page.canvas("screen")
+            # main's status whether it waited or not; exit's; a trap's, said as one.
+            endings = {(how, waits): run("ending.html?arg=%s&arg=%d" % (how, waits))
+                       for how in ("return", "exit", "trap") for waits in (0, 70)}
         finally:
             page.quit()
             server.stop()
-        self.assertEqual(status, "The program ended (exit status 0).")
+        self.assertEqual(ended, ["exit", "The program ended (exit status 0)."])
         wanted = browser.pngpixels(os.path.join(project, "native.png"))
         self.assertEqual(list(shown.resize(wanted.size, Image.NEAREST).getdata()), list(wanted.getdata()))
+        for (how, waits), (kind, text) in endings.items():
+            with self.subTest(how=how, waits=waits):
+                if how == "trap":
+                    self.assertEqual(kind, "trap")
+                    self.assertTrue(text.startswith("The program stopped: ") and "unreachable" in text, text)
+                else:
+                    self.assertEqual([kind, text], ["exit", "The program ended (exit status 3)."])
 
 
 def main():

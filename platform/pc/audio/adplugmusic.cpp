@@ -121,7 +121,7 @@ std::unique_ptr<MusicTrack> openadlibsong(const std::uint8_t* bytes, std::size_t
     // file (the common form, with no footer after its data); an empty footer
     // byte makes it one it takes, with the same notes.
     const bool imf = CFileProvider::extension(name, ".imf") || CFileProvider::extension(name, ".wlf");
-    if (imf && size >= 6 && (bytes[0] | bytes[1] << 8) == size - 2) {
+    if (imf && size >= 6 && static_cast<std::size_t>(bytes[0] | bytes[1] << 8) == size - 2) {
         std::vector<std::uint8_t> footed(bytes, bytes + size);
         footed.push_back(0);
         if (!track->load(footed.data(), footed.size(), name)) return nullptr;

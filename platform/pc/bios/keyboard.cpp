@@ -26,7 +26,10 @@ namespace {
 // keys) when a look is due. Like the PC's timer interrupt, a ticker thread
 // marks one due every POLL_EVERY, so that a loop on keydown alone sees new
 // keys, while each call costs a load: a game loop's waitretrace polls anyway.
+// The page has no ticker thread: its waits take the keys.
+#ifndef __EMSCRIPTEN__
 constexpr auto POLL_EVERY = std::chrono::milliseconds(10);
+#endif
 
 std::atomic<bool> lookdue{true};
 bool tickerstarted = false;
