@@ -188,11 +188,28 @@ class GameLoopPage(browser.PageCase):
         WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script(
             "return Module.qvgpage.frames >= arguments[0]", target))
 
+    # The page hands the test's input to the program as it shows a frame: a
+    # frame then never reads one key or axis before a change and the next one
+    # after it (the program gives the browser its turn between its looks).
+    AT_NEXT_FRAME = """const page = Module.qvgpage, args = arguments;
+        if (!page.framehooks) {
+          page.framehooks = [];
+          const present = page.present;
+          page.present = (...frame) => {
+            page.framehooks.splice(0).forEach((hook) => hook());
+            return present(...frame);
+          };
+        }
+        page.framehooks.push(() => { %s });"""
+
+    def atnextframe(self, script, *args):
+        self.browser.js(self.AT_NEXT_FRAME % script, *args)
+
     def keys(self, kind, *codes):
-        """Key events of one turn of the page, as a keyboard delivers keys pressed together."""
-        self.browser.js("""for (const code of arguments[1])
-                             window.dispatchEvent(new KeyboardEvent(arguments[0], { code, key: code, bubbles: true }));""",
-                        kind, list(codes))
+        """Key events of one turn of the page, as a keyboard delivers keys pressed together, from the next frame."""
+        self.atnextframe("""for (const code of args[1])
+                              window.dispatchEvent(new KeyboardEvent(args[0], { code, key: code, bubbles: true }));""",
+                         kind, list(codes))
 
     def result(self):
         WebDriverWait(self.browser.driver, 120).until(lambda d: d.execute_script("return document.body.dataset.ended"))
@@ -214,29 +231,14 @@ class GameLoopPage(browser.PageCase):
         self.assertEqual(x - 40, y - 90)
 
     def pad(self, axes=(0, 0), pressed=()):
-        """Pad 0 as the page's navigator.getGamepads gives it from the next frame
-        the program shows: its left stick at axes (-1..1), the standard
-        mapping's buttons pressed. A pad moves between frames here, so that no
-        frame reads its x before a change and its y after it."""
-        self.browser.js("""const [axes, pressed] = arguments;
-                           const buttons = Array.from({ length: 17 }, (_, i) =>
-                             ({ pressed: pressed.includes(i), touched: false, value: pressed.includes(i) ? 1 : 0 }));
-                           const pad = { id: 'scripted pad', index: 0, connected: true, mapping: 'standard',
-                                         timestamp: performance.now(), axes: [...axes, 0, 0], buttons };
-                           const page = Module.qvgpage;
-                           if (!page.scriptedpads) {
-                             const present = page.present;
-                             page.present = (...frame) => {
-                               if (page.nextpad) {
-                                 const next = page.nextpad;
-                                 navigator.getGamepads = () => [next, null, null, null];
-                                 page.nextpad = null;
-                               }
-                               return present(...frame);
-                             };
-                             page.scriptedpads = true;
-                           }
-                           page.nextpad = pad;""", list(axes), list(pressed))
+        """Pad 0 as the page's navigator.getGamepads gives it from the next frame:
+        its left stick at axes (-1..1), the standard mapping's buttons pressed."""
+        self.atnextframe("""const [axes, pressed] = args;
+                            const buttons = Array.from({ length: 17 }, (_, i) =>
+                              ({ pressed: pressed.includes(i), touched: false, value: pressed.includes(i) ? 1 : 0 }));
+                            const pad = { id: 'scripted pad', index: 0, connected: true, mapping: 'standard',
+                                          timestamp: performance.now(), axes: [...axes, 0, 0], buttons };
+                            navigator.getGamepads = () => [pad, null, null, null];""", list(axes), list(pressed))
 
     def test_a_pads_stick_or_dpad_flies_the_ship_as_the_keys_do(self):
         for held in ({"axes": (1, 1)}, {"pressed": (13, 15)}):  # the stick; the d-pad's down and right
