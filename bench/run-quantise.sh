@@ -18,9 +18,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 # The first two processors this shell may run on.
 cpus() {
-  local spec part
-  spec=$(taskset -pc $$ | sed 's/.*: //')
-  for part in ${spec//,/ }; do
+  local allowed part
+  allowed=$(taskset -pc $$ | sed "s/.*: //")
+  for part in ${allowed//,/ }; do
     if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
   done
 }
