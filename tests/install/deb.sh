@@ -16,6 +16,7 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
 dpkg=(dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null)
 [[ $(id -u) -eq 0 ]] || dpkg+=(--force-not-root)
+export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin  # dpkg looks for ldconfig and start-stop-daemon there, whoever runs it
 packages=(libqvg1 libqvg-dev qvg-tools)
 files=()
 for package in "${packages[@]}"; do

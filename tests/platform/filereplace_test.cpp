@@ -293,6 +293,7 @@ int updatewith(const std::string& path, const std::string& text) {
 // write is refused and the file it leads to stays as it was. A link of the
 // folder's owner or of the user running is followed.
 TEST(FileReplace, LinksOthersPlantedInASharedFolderAreNotFollowed) {
+    if (rantestasroot()) return;  // links and libraries of other owners
     struct Way {
         const char* what;
         std::function<int(const std::string&, const std::string&)> write;

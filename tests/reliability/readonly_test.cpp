@@ -115,6 +115,7 @@ TEST(ReadOnlySource, FilesThatAreWrittenStillNeedWritePermission) {
 
 // Root's library, which others may read: they list it and take members out.
 TEST(ReadOnlySource, AnotherUsersLibraryIsListedAndExtractedFrom) {
+    if (rantestasroot()) return;  // links and libraries of other owners
     NobodysDir place;
     place.rootfile("GAME.LIB", librarybytes(5, "", {{"A.TXT", "alpha"}}));
     RunResult list = place.run(HOARD_PATH, {"GAME.LIB"});
